@@ -1,0 +1,98 @@
+#include "engine/core/reflection.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <mutex>
+
+namespace engine {
+
+LoadError::LoadError(std::string f, std::string p, std::string m)
+    : std::runtime_error(p.empty() ? fmt::format("{}: {}", f, m) : fmt::format("{}: {}: {}", f, p, m)),
+      file(std::move(f)),
+      path(std::move(p)),
+      message(std::move(m)) {}
+
+void ReadContext::Fail(const std::string& jsonPath, const std::string& message) const {
+  throw LoadError(file_, jsonPath.empty() ? "/" : jsonPath, message);
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+  for (auto& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& methodName) const {
+  for (auto& m : methods)
+    if (m.name == methodName) return &m;
+  return nullptr;
+}
+
+namespace {
+std::mutex registryMutex;
+std::map<std::string, const TypeInfo*>& Registry() {
+  static std::map<std::string, const TypeInfo*> r;
+  return r;
+}
+}  // namespace
+
+void TypeRegistry::Register(const TypeInfo& info) {
+  std::lock_guard lock(registryMutex);
+  Registry()[info.name] = &info;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) {
+  std::lock_guard lock(registryMutex);
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  std::lock_guard lock(registryMutex);
+  std::vector<const TypeInfo*> out;
+  for (auto& [_, t] : Registry()) out.push_back(t);
+  return out;
+}
+
+std::string JsonKindName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+void ReadNumbers(const Json& j, ReadContext& ctx, const std::string& path, float* out,
+                 size_t minCount, size_t maxCount, const char* what) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    ctx.Fail(path, std::string("expected ") + what + ", got " + JsonKindName(j));
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number())
+      ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKindName(j[i]));
+    out[i] = j[i].get<float>();
+  }
+}
+
+void FieldTraits<Color>::Read(Color& m, const Json& j, ReadContext& ctx, const std::string& path) {
+  if (j.is_string()) {
+    if (!Color::FromHex(j.get_ref<const std::string&>().c_str(), m))
+      ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return;
+  }
+  float v[4] = {1, 1, 1, 1};
+  ReadNumbers(j, ctx, path, v, 3, 4, "a colour \"#RRGGBB\" or [r, g, b, a]");
+  m = {v[0], v[1], v[2], v[3]};
+}
+
+Json FieldTraits<Color>::Write(const Color& m, WriteContext&) {
+  return Json::array({m.r, m.g, m.b, m.a});
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Resources: named assets (data assets, prefabs, materials, clips, sprites) loaded from
+// the assets folder on first use and cached; the cache owns them.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reflection.hpp"
+
+namespace engine {
+
+// A named object loaded from the assets folder.
+class Asset : public Object {};
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path assetsDir);
+
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  // A file's path as shown in messages: "assets/scenes/Level3.json".
+  std::string DisplayPath(const std::filesystem::path& file) const;
+  std::filesystem::path PathOf(const std::string& relative) const { return assetsDir_ / relative; }
+
+  // The asset, or null when it does not exist or cannot be read (logged once as an error).
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& name) {
+    try {
+      return LoadChecked<T>(name);
+    } catch (const LoadError& e) {
+      Log::Error(e.what());
+      return nullptr;
+    }
+  }
+
+  // The asset, or null when it does not exist; throws LoadError when it is damaged.
+  template <class T>
+  std::shared_ptr<T> LoadChecked(const std::string& name) {
+    auto key = std::make_pair(std::type_index(typeid(T)), name);
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+    std::shared_ptr<T> asset = T::LoadAsset(*this, name);
+    if (asset) {
+      asset->name = name;
+      cache_[key] = asset;
+    }
+    return asset;
+  }
+
+  // Adds an asset made in code (tests, generated assets).
+  template <class T>
+  void Add(const std::string& name, std::shared_ptr<T> asset) {
+    asset->name = name;
+    cache_[std::make_pair(std::type_index(typeid(T)), name)] = std::move(asset);
+  }
+
+  template <class T>
+  void Remove(const std::string& name) {
+    cache_.erase(std::make_pair(std::type_index(typeid(T)), name));
+  }
+
+  void Clear() { cache_.clear(); }
+
+  // Reads and parses a JSON file; throws LoadError naming the file on malformed input.
+  Json ReadJson(const std::filesystem::path& file) const;
+
+ private:
+  std::filesystem::path assetsDir_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Object>> cache_;
+};
+
+// Fields holding an asset by name.
+template <class T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static constexpr FieldKind kind = FieldKind::ASSET_REF;
+  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx, const std::string& path) {
+    if (j.is_null()) {
+      m.reset();
+      return;
+    }
+    if (!j.is_string()) ctx.Fail(path, "expected an asset name, got " + JsonKindName(j));
+    const auto& name = j.get_ref<const std::string&>();
+    m = ctx.resources().LoadChecked<T>(name);
+    if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " \"" + name + "\"");
+  }
+  static Json Write(const std::shared_ptr<T>& m, WriteContext&) { return m ? Json(m->name) : Json(); }
+  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) { dst = src; }
+};
+
+}  // namespace engine

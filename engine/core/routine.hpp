@@ -1,0 +1,90 @@
+#pragma once
+// Resumable routines as C++20 coroutines. A component starts one with StartRoutine; it
+// waits with co_await on WaitForSeconds (scaled game time), NextFrame or EndOfFrame.
+// A routine stops when its component's scene object is deactivated or destroyed.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+using RoutineId = uint64_t;
+
+enum class RoutineWait { NONE, SECONDS, NEXT_FRAME, END_OF_FRAME };
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait = RoutineWait::NONE;
+    double until = 0;          // game time for SECONDS
+    uint64_t yieldFrame = 0;   // frame in which the routine last suspended
+    std::exception_ptr error;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  Handle Release() { return std::exchange(handle_, {}); }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+ private:
+  Handle handle_;
+};
+
+// Helpers used by the awaitables; defined in runtime.cpp.
+double RoutineClockNow();
+uint64_t RoutineFrameNow();
+
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = RoutineWait::SECONDS;
+    h.promise().until = RoutineClockNow() + seconds;
+    h.promise().yieldFrame = RoutineFrameNow();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = RoutineWait::NEXT_FRAME;
+    h.promise().yieldFrame = RoutineFrameNow();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = RoutineWait::END_OF_FRAME;
+    h.promise().yieldFrame = RoutineFrameNow();
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,664 @@
+#include "engine/core/runtime.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "engine/core/engine_types.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/platform/data_folder.hpp"
+#include "engine/storage/settings_store.hpp"
+
+namespace engine {
+
+namespace {
+Runtime* current = nullptr;
+
+// Depth-first over a tree, parents before children.
+template <class F>
+void ForTree(SceneObject& root, F&& f) {
+  f(root);
+  // Copy: hooks may reparent or create children.
+  auto children = root.transform()->children();
+  for (Transform* c : children) ForTree(*c->sceneObject(), f);
+}
+
+std::filesystem::path FindAssets() {
+  if (const char* env = std::getenv("SCRIBBALL_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto dir = exe.parent_path();
+    for (auto candidate : {dir / "assets", dir.parent_path() / "share" / "scribball" / "assets"})
+      if (std::filesystem::is_directory(candidate / "scenes")) return candidate;
+  }
+  return SCRIBBALL_SOURCE_ASSETS;
+}
+
+void LoadLayerNames(Resources& resources) {
+  auto file = resources.PathOf("settings/physics.json");
+  if (!std::filesystem::exists(file)) return;
+  try {
+    Json j = resources.ReadJson(file);
+    auto layers = j.find("layers");
+    if (layers == j.end() || !layers->is_array()) return;
+    Layers::ResetToDefaults();
+    for (size_t i = 0; i < layers->size() && i < Layers::kCount; ++i)
+      if ((*layers)[i].is_string()) Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+  }
+}
+}  // namespace
+
+double RoutineClockNow() { return current ? current->time() : 0; }
+uint64_t RoutineFrameNow() { return current ? current->frameCount() : 0; }
+
+Runtime* Runtime::Current() { return current; }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+  if (options_.assetsDir.empty()) options_.assetsDir = FindAssets();
+  if (options_.dataDir.empty()) options_.dataDir = DataFolder::Default();
+  previous_ = current;
+  current = this;
+  RegisterEngineTypes();
+  resources_ = std::make_unique<Resources>(options_.assetsDir);
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  LoadLayerNames(*resources_);
+}
+
+Runtime::~Runtime() {
+  Runtime* saved = current;
+  current = this;
+  for (auto& r : routines_)
+    if (!r.running && r.handle) r.handle.destroy();
+  routines_.clear();
+  for (auto& s : scenes_) UnloadScene(*s);
+  UnloadScene(*persistent_);
+  FlushDestroys();
+  scenes_.clear();
+  live_.clear();
+  systems_.clear();
+  current = saved == this ? previous_ : saved;
+}
+
+SettingsStore& Runtime::settings() {
+  if (!settings_) settings_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.db");
+  return *settings_;
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void Runtime::Frame(float dt) {
+  Runtime* saved = current;
+  current = this;
+  ++frame_;
+  float clamped = std::clamp(dt, 0.0f, kMaximumDeltaTime);
+  unscaledDeltaTime_ = clamped;
+  unscaledTime_ += clamped;
+  deltaTime_ = clamped * timeScale_;
+  time_ += deltaTime_;
+
+  RunPendingLoads();
+  for (auto& s : systems_) s->SampleInput(*this);
+  RunStarts();
+
+  accumulator_ += deltaTime_;
+  while (accumulator_ + 1e-7 >= kFixedDeltaTime) {
+    accumulator_ -= kFixedDeltaTime;
+    inFixedStep_ = true;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(*this, kFixedDeltaTime);
+    inFixedStep_ = false;
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  for (auto& s : systems_) s->PointerOver(*this);
+  ForEachLive([](Component& c) { c.Update(); });
+  ResumeRoutines(false);
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  for (auto& s : systems_) s->Draw(*this);
+  ResumeRoutines(true);
+  for (auto& s : systems_) s->EndOfFrame(*this);
+  FlushDestroys();
+  current = saved;
+}
+
+void Runtime::CallHook(Component& c, const char* hook, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    const TypeInfo* t = c.GetTypeInfo();
+    Log::Error(fmt::format("{}.{} on \"{}\" failed: {}", t ? t->name : "Component", hook,
+                           c.sceneObject() ? c.sceneObject()->name : "", e.what()));
+  }
+}
+
+void Runtime::RunStarts() {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<Component> c = live_[i];
+    if (c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    CallHook(*c, "Start", [&] { c->Start(); });
+  }
+}
+
+void Runtime::ForEachLive(const std::function<void(Component&)>& hook) {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<Component> c = live_[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    CallHook(*c, "hook", [&] { hook(*c); });
+  }
+}
+
+// ---- lifecycle --------------------------------------------------------------------------
+
+void Runtime::AwakeAndEnable(Component& c) {
+  if (c.IsDestroyed()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    live_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    CallHook(c, "Awake", [&] { c.Awake(); });
+  }
+  if (c.enabled_ && c.IsActiveAndEnabled()) EnableComponent(c);
+}
+
+void Runtime::EnableComponent(Component& c) {
+  if (c.enableCalled_ || !c.awoken_) {
+    if (!c.awoken_) AwakeAndEnable(c);
+    return;
+  }
+  c.enableCalled_ = true;
+  CallHook(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Runtime::DisableComponent(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  CallHook(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Runtime::NotifyActivated(SceneObject& object) {
+  ForTree(object, [&](SceneObject& o) {
+    if (o.IsDestroyed() || !o.activeInHierarchy()) return;
+    auto components = o.components();
+    for (auto& c : components) AwakeAndEnable(*c);
+  });
+}
+
+void Runtime::NotifyDeactivated(SceneObject& object) {
+  ForTree(object, [&](SceneObject& o) {
+    StopRoutinesOf(o);
+    auto components = o.components();
+    for (auto& c : components) DisableComponent(*c);
+  });
+}
+
+void Runtime::Adopt(Scene& scene, const std::vector<std::shared_ptr<SceneObject>>& created) {
+  for (auto& o : created) {
+    o->scene_ = &scene;
+    scene.objects_.push_back(o);
+  }
+  for (auto& o : created) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    auto components = o->components();
+    for (auto& c : components) AwakeAndEnable(*c);
+  }
+}
+
+SceneObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
+  auto o = std::make_shared<SceneObject>();
+  o->name = name;
+  if (parent) o->transform()->SetParent(parent, false);
+  Scene* scene = parent ? parent->sceneObject()->scene() : activeScene_;
+  if (!scene) {
+    scenes_.push_back(std::make_unique<Scene>(""));
+    activeScene_ = scene = scenes_.back().get();
+  }
+  Adopt(*scene, {o});
+  return o.get();
+}
+
+SceneObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
+  BuiltTree tree;
+  try {
+    tree = SceneLoader::BuildPrefab(*resources_, prefab);
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+  SceneObject* root = tree.roots.front();
+  if (parent) root->transform()->SetParent(parent, false);
+  Scene* scene = parent ? parent->sceneObject()->scene() : activeScene_;
+  if (!scene) {
+    scenes_.push_back(std::make_unique<Scene>(""));
+    activeScene_ = scene = scenes_.back().get();
+  }
+  Adopt(*scene, tree.objects);
+  return root;
+}
+
+namespace {
+class TreeCloner : public CloneContext {
+ public:
+  SceneObject* Map(SceneObject* original) override {
+    auto it = objects.find(original);
+    return it == objects.end() ? original : it->second;
+  }
+  Component* Map(Component* original) override {
+    auto it = components.find(original);
+    return it == components.end() ? original : it->second;
+  }
+
+  std::shared_ptr<SceneObject> CloneShape(const SceneObject& src, Transform* parent) {
+    auto copy = std::make_shared<SceneObject>();
+    copy->name = src.name;
+    copy->tag = src.tag;
+    copy->layer = src.layer;
+    copy->SetActive(src.activeSelf());
+    if (parent) copy->transform()->SetParent(parent, false);
+    objects[const_cast<SceneObject*>(&src)] = copy.get();
+    components[src.transform()] = copy->transform();
+    order.push_back(copy);
+    for (auto& c : src.components()) {
+      if (c.get() == src.transform() || c->IsDestroyed()) continue;
+      const TypeInfo* type = c->GetTypeInfo();
+      if (!type || !type->create) continue;  // undescribed components are not copied
+      auto made = std::static_pointer_cast<Component>(type->create());
+      made->SetEnabled(c->enabled());
+      components[c.get()] = made.get();
+      pairs.emplace_back(c.get(), made.get());
+      copy->AttachComponent(std::move(made));
+    }
+    for (Transform* child : src.transform()->children())
+      if (!child->sceneObject()->IsDestroyed()) CloneShape(*child->sceneObject(), copy->transform());
+    return copy;
+  }
+
+  void CopyFields(const SceneObject& src) {
+    for (auto& [from, to] : pairs)
+      for (auto& f : from->GetTypeInfo()->fields) f.copy(*from, *to, *this);
+    // Transforms: local placement.
+    for (auto& [orig, copy] : objects) {
+      copy->transform()->localPosition = orig->transform()->localPosition;
+      copy->transform()->localRotation = orig->transform()->localRotation;
+      copy->transform()->localScale = orig->transform()->localScale;
+    }
+    (void)src;
+  }
+
+  std::unordered_map<SceneObject*, SceneObject*> objects;
+  std::unordered_map<Component*, Component*> components;
+  std::vector<std::pair<Component*, Component*>> pairs;
+  std::vector<std::shared_ptr<SceneObject>> order;
+};
+}  // namespace
+
+SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent) {
+  TreeCloner cloner;
+  auto root = cloner.CloneShape(original, nullptr);
+  cloner.CopyFields(original);
+  if (parent) {
+    root->transform()->SetParent(parent, false);
+  }
+  Scene* scene = parent ? parent->sceneObject()->scene() : original.scene();
+  if (!scene || scene == persistent_.get()) scene = activeScene_ ? activeScene_ : scene;
+  if (!scene) {
+    scenes_.push_back(std::make_unique<Scene>(""));
+    activeScene_ = scene = scenes_.back().get();
+  }
+  Adopt(*scene, cloner.order);
+  return root.get();
+}
+
+void Runtime::MarkTreeDestroyed(SceneObject& object) {
+  ForTree(object, [&](SceneObject& o) {
+    if (o.IsDestroyed()) return;
+    StopRoutinesOf(o);
+    for (auto& s : systems_) s->OnObjectDestroyed(*this, o);
+    o.MarkDestroyed();
+    for (auto& c : o.components()) c->MarkDestroyed();
+  });
+}
+
+void Runtime::Destroy(SceneObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  MarkTreeDestroyed(*object);
+  pendingDestroy_.push_back(object->shared_from_this());
+}
+
+void Runtime::Destroy(Component* component) {
+  if (!component || component->IsDestroyed()) return;
+  if (dynamic_cast<Transform*>(component)) {
+    Log::Warning("a transform cannot be destroyed on its own; destroy its scene object");
+    return;
+  }
+  StopRoutinesOf(*component);
+  component->MarkDestroyed();
+  pendingDestroy_.push_back(component->shared_from_this());
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    CallHook(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (c.awoken_) {
+    c.awoken_ = false;
+    CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+  std::vector<SceneObject*> tree;
+  ForTree(object, [&](SceneObject& o) { tree.push_back(&o); });
+  for (SceneObject* o : tree) {
+    auto components = o->components();
+    for (auto& c : components) DestroyComponentNow(*c);
+  }
+  object.transform()->SetParent(nullptr, true);
+  std::unordered_set<SceneObject*> gone(tree.begin(), tree.end());
+  for (SceneObject* o : tree) {
+    Scene* s = o->scene_;
+    if (!s) continue;
+    o->scene_ = nullptr;
+  }
+  auto sweep = [&](Scene& s) {
+    std::erase_if(s.objects_, [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
+  };
+  for (auto& s : scenes_) sweep(*s);
+  sweep(*persistent_);
+}
+
+void Runtime::FlushDestroys() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& obj : batch) {
+      if (auto* so = dynamic_cast<SceneObject*>(obj.get())) {
+        if (so->scene_) DestroyNow(*so);
+      } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
+        DestroyComponentNow(*c);
+        if (SceneObject* owner = c->owner_) std::erase_if(owner->components_, [&](auto& p) { return p.get() == c; });
+      }
+    }
+  }
+  std::erase_if(live_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+  for (auto& s : systems_) s->OnSceneUnloading(*this, scene);
+  auto objects = scene.objects_;
+  for (auto& o : objects)
+    if (!o->transform()->parent()) MarkTreeDestroyed(*o);
+  for (auto& o : objects) {
+    auto components = o->components();
+    for (auto& c : components) DestroyComponentNow(*c);
+  }
+  for (auto& o : scene.objects_) o->scene_ = nullptr;
+  scene.objects_.clear();
+  scene.loaded_ = false;
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  SceneObject* root = object->transform()->root()->sceneObject();
+  if (root->scene_ == persistent_.get()) return;
+  std::vector<std::shared_ptr<SceneObject>> tree;
+  ForTree(*root, [&](SceneObject& o) { tree.push_back(o.shared()); });
+  for (auto& o : tree) {
+    if (Scene* s = o->scene_) std::erase_if(s->objects_, [&](auto& p) { return p == o; });
+    o->scene_ = persistent_.get();
+    persistent_->objects_.push_back(o);
+  }
+}
+
+void Runtime::MoveToParentScene(SceneObject& object) {
+  Transform* parent = object.transform()->parent();
+  if (!parent) return;
+  Scene* target = parent->sceneObject()->scene_;
+  if (!target || target == object.scene_) return;
+  std::vector<std::shared_ptr<SceneObject>> tree;
+  ForTree(object, [&](SceneObject& o) { tree.push_back(o.shared()); });
+  for (auto& o : tree) {
+    if (Scene* s = o->scene_) std::erase_if(s->objects_, [&](auto& p) { return p == o; });
+    o->scene_ = target;
+    target->objects_.push_back(o);
+  }
+}
+
+// ---- lookup ---------------------------------------------------------------------------
+
+std::vector<SceneObject*> Runtime::AllObjects(bool includeInactive) const {
+  std::vector<SceneObject*> out;
+  auto add = [&](const Scene& s) {
+    for (auto& o : s.objects_)
+      if (!o->IsDestroyed() && (includeInactive || o->activeInHierarchy())) out.push_back(o.get());
+  };
+  for (auto& s : scenes_) add(*s);
+  add(*persistent_);
+  return out;
+}
+
+SceneObject* Runtime::Find(const std::string& nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  for (SceneObject* o : AllObjects(false)) {
+    if (slash == std::string::npos) {
+      if (o->name == nameOrPath) return o;
+    } else if (!o->transform()->parent() && o->name == nameOrPath.substr(0, slash)) {
+      Transform* t = o->transform()->Find(nameOrPath.substr(slash + 1));
+      if (t && t->sceneObject()->activeInHierarchy()) return t->sceneObject();
+    }
+  }
+  return nullptr;
+}
+
+// ---- scenes ---------------------------------------------------------------------------
+
+void Runtime::LoadScene(const std::string& name) {
+  pendingLoads_.push_back({name, false, false, std::make_shared<AsyncOperation>()});
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, bool additive) {
+  auto op = std::make_shared<AsyncOperation>();
+  pendingLoads_.push_back({name, additive, false, op});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  pendingLoads_.push_back({name, false, true, op});
+  return op;
+}
+
+std::string Runtime::LoadSceneNow(const std::string& name, bool additive) {
+  Runtime* saved = current;
+  current = this;
+  BuiltTree tree;
+  try {
+    tree = SceneLoader::BuildScene(*resources_, name);
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+    current = saved;
+    return e.what();
+  }
+  if (!additive) {
+    for (auto& s : scenes_) UnloadScene(*s);
+    scenes_.clear();
+    activeScene_ = nullptr;
+  }
+  scenes_.push_back(std::make_unique<Scene>(name));
+  Scene* scene = scenes_.back().get();
+  if (!additive || !activeScene_) activeScene_ = scene;
+  Adopt(*scene, tree.objects);
+  current = saved;
+  return {};
+}
+
+void Runtime::RunPendingLoads() {
+  auto loads = std::move(pendingLoads_);
+  pendingLoads_.clear();
+  for (auto& p : loads) {
+    if (p.unload) {
+      auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == p.name; });
+      if (it == scenes_.end()) {
+        Log::Warning(fmt::format("cannot unload scene \"{}\": it is not loaded", p.name));
+        p.op->failed = true;
+      } else {
+        UnloadScene(**it);
+        bool wasActive = it->get() == activeScene_;
+        scenes_.erase(it);
+        if (wasActive) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+      }
+      p.op->isDone = true;
+      continue;
+    }
+    std::string error = LoadSceneNow(p.name, p.additive);
+    p.op->failed = !error.empty();
+    p.op->isDone = true;
+  }
+}
+
+std::string Runtime::activeSceneName() const { return activeScene_ ? activeScene_->name() : ""; }
+
+Scene* Runtime::GetSceneByName(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+// ---- routines -------------------------------------------------------------------------
+
+RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.valid()) return 0;
+  if (owner.IsDestroyed() || !owner.sceneObject() || !owner.sceneObject()->activeInHierarchy()) {
+    // As the engine it was designed against: a routine cannot start on an inactive object.
+    Log::Warning("a routine cannot start on an inactive or destroyed object");
+    return 0;
+  }
+  RoutineId id = nextRoutineId_++;
+  routines_.push_back({id, routine.Release(), owner.weak_from_this(), &owner});
+  // Runs at once up to its first wait.
+  ResumeOne(routines_.back());
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  return id;
+}
+
+void Runtime::ResumeOne(RoutineEntry& entry) {
+  Routine::Handle h = entry.handle;
+  h.promise().wait = RoutineWait::NONE;
+  entry.running = true;
+  RoutineId id = entry.id;
+  Component* owner = entry.ownerRaw;
+  h.resume();
+  // entry may have moved (routines_ can grow inside resume); find it again by id.
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+  if (it == routines_.end()) return;
+  it->running = false;
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+      Log::Error(fmt::format("a routine of \"{}\" failed: {}",
+                             owner && owner->sceneObject() ? owner->sceneObject()->name : "", e.what()));
+    } catch (...) {
+      Log::Error("a routine failed");
+    }
+    it->cancelled = true;
+  }
+  if (h.done() || it->cancelled) {
+    h.destroy();
+    it->handle = {};
+  }
+}
+
+void Runtime::ResumeRoutines(bool endOfFrame) {
+  // Only routines that exist now take part; ones started while resuming wait their turn.
+  std::vector<RoutineId> ids;
+  for (auto& r : routines_) {
+    if (!r.handle || r.cancelled) continue;
+    auto& p = r.handle.promise();
+    bool ready = false;
+    if (endOfFrame) ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
+    else if (p.wait == RoutineWait::NEXT_FRAME) ready = p.yieldFrame < frame_;
+    else if (p.wait == RoutineWait::SECONDS) ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
+    if (ready) ids.push_back(r.id);
+  }
+  for (RoutineId id : ids) {
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+    if (it == routines_.end() || !it->handle || it->cancelled) continue;
+    if (it->owner.expired()) {
+      it->cancelled = true;
+      continue;
+    }
+    ResumeOne(*it);
+  }
+  for (auto& r : routines_)
+    if (r.cancelled && r.handle && !r.running) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Runtime::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id) {
+      r.cancelled = true;
+      if (!r.running && r.handle) {
+        r.handle.destroy();
+        r.handle = {};
+      }
+    }
+}
+
+void Runtime::StopRoutinesOf(const Component& owner) {
+  for (auto& r : routines_)
+    if (r.ownerRaw == &owner) StopRoutine(r.id);
+}
+
+void Runtime::StopRoutinesOf(const SceneObject& object) {
+  for (auto& r : routines_)
+    if (r.ownerRaw && r.ownerRaw->sceneObject() == &object) StopRoutine(r.id);
+}
+
+// ---- signals --------------------------------------------------------------------------
+
+void Runtime::Pause(bool paused) {
+  auto live = live_;
+  for (auto& c : live)
+    if (!c->IsDestroyed()) CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Runtime::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  auto live = live_;
+  for (auto& c : live)
+    if (!c->IsDestroyed()) CallHook(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+SceneObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  return Runtime::Current()->Instantiate(prefab, parent);
+}
+SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
+  return Runtime::Current()->Instantiate(original, parent);
+}
+SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
+  SceneObject* o = Runtime::Current()->Instantiate(prefab, parent);
+  if (o) {
+    o->transform()->SetPosition(position);
+    o->transform()->SetRotation(rotation);
+  }
+  return o;
+}
+
+}  // namespace engine

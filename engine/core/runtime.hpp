@@ -1,0 +1,247 @@
+#pragma once
+// The runtime owns the frame loop, the loaded scenes, routines, the engine systems
+// (physics, input, drawing, ...), resources and the settings store.
+//
+// One call of Frame(dt) runs, in order:
+//   1. a scene load requested during the previous frame;
+//   2. input sampling (systems);
+//   3. Start of every enabled component that has not started;
+//   4. fixed steps: FixedUpdate, one physics step of 0.02 s, contact notifications,
+//      as many times as whole steps fit in the accumulated scaled time;
+//   5. pointer-over notifications (systems);
+//   6. Update;
+//   7. routines waiting for the next frame or for seconds;
+//   8. LateUpdate;
+//   9. drawing (systems);
+//  10. routines waiting for the end of the frame; deferred destroys.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace engine {
+
+class Runtime;
+class Resources;
+class SettingsStore;
+class Prefab;
+
+// A part of the engine that takes its turn at fixed points of the frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void SampleInput(Runtime&) {}
+  virtual void FixedStep(Runtime&, float /*dt*/) {}  // physics step and its notifications
+  virtual void PointerOver(Runtime&) {}
+  virtual void Draw(Runtime&) {}
+  virtual void EndOfFrame(Runtime&) {}
+  // A scene object is about to be destroyed (before OnDisable/OnDestroy run).
+  virtual void OnObjectDestroyed(Runtime&, SceneObject&) {}
+  // A single scene load is about to destroy the current scenes.
+  virtual void OnSceneUnloading(Runtime&, Scene&) {}
+};
+
+struct RuntimeOptions {
+  std::filesystem::path assetsDir;  // empty: found next to the executable or in the source tree
+  std::filesystem::path dataDir;    // empty: the user's data folder
+  bool headless = true;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime that game code talks to (the most recently created live one).
+  static Runtime* Current();
+
+  void Frame(float dt);
+
+  // ---- time -------------------------------------------------------------------------
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime * timeScale_ : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  uint64_t frameCount() const { return frame_; }
+
+  // ---- scenes -----------------------------------------------------------------------
+  // Single load: at the start of the next frame every object not marked to survive is
+  // destroyed and the new scene's objects are created. A file that fails to load is
+  // logged as one line and the current scene stays.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  // Loads a scene at once (used by the app and tests for the first scene); returns the
+  // error line, empty on success.
+  std::string LoadSceneNow(const std::string& name, bool additive = false);
+  Scene* activeScene() const { return activeScene_; }
+  std::string activeSceneName() const;
+  Scene* GetSceneByName(const std::string& name) const;
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* persistentScene() const { return persistent_.get(); }
+
+  // ---- objects ----------------------------------------------------------------------
+  // An empty active object in the active scene (or under parent).
+  SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  // A copy of a prefab or of a live object tree; Awake/OnEnable run before it returns.
+  SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  // Marks the object (with its children and components) destroyed at once; it leaves
+  // the frame loop and gets OnDisable/OnDestroy at the end of the frame.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(SceneObject* object);
+  // The first live object with this name (or path of names), active ones only.
+  SceneObject* Find(const std::string& nameOrPath) const;
+  std::vector<SceneObject*> AllObjects(bool includeInactive = true) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (SceneObject* o : AllObjects(includeInactive))
+      if (includeInactive || o->activeInHierarchy())
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+
+  // ---- routines ---------------------------------------------------------------------
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component& owner);
+  void StopRoutinesOf(const SceneObject& object);
+  size_t routineCount() const { return routines_.size(); }
+
+  // ---- application signals ----------------------------------------------------------
+  void Pause(bool paused);  // OnApplicationPause to every live component
+  void Quit();              // OnApplicationQuit once, then quitRequested() is true
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- systems and services ---------------------------------------------------------
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systemIndex_[std::type_index(typeid(T))] = raw;
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  Resources& resources() { return *resources_; }
+  SettingsStore& settings();
+  const RuntimeOptions& options() const { return options_; }
+  const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+  const std::filesystem::path& dataDir() const { return options_.dataDir; }
+
+  // Internal hooks used by SceneObject/Component.
+  void NotifyActivated(SceneObject& object);
+  void NotifyDeactivated(SceneObject& object);
+  void AwakeAndEnable(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void MoveToParentScene(SceneObject& object);
+  // Adds a built tree to a scene and runs Awake/OnEnable depth-first in order.
+  void Adopt(Scene& scene, const std::vector<std::shared_ptr<SceneObject>>& created);
+
+ private:
+  struct RoutineEntry {
+    RoutineId id;
+    Routine::Handle handle;
+    std::weak_ptr<Object> owner;
+    Component* ownerRaw;
+    bool running = false;
+    bool cancelled = false;
+  };
+  struct PendingLoad {
+    std::string name;
+    bool additive;
+    bool unload;
+    std::shared_ptr<AsyncOperation> op;
+  };
+
+  void RunPendingLoads();
+  void RunStarts();
+  void ForEachLive(const std::function<void(Component&)>& hook);
+  void ResumeRoutines(bool endOfFrame);
+  void ResumeOne(RoutineEntry& entry);
+  void FlushDestroys();
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void UnloadScene(Scene& scene);
+  void MarkTreeDestroyed(SceneObject& object);
+  void CallHook(Component& c, const char* hook, const std::function<void()>& call);
+
+  RuntimeOptions options_;
+  Runtime* previous_ = nullptr;
+
+  double time_ = 0, unscaledTime_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  double accumulator_ = 0;
+  bool inFixedStep_ = false;
+  uint64_t frame_ = 0;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  Scene* activeScene_ = nullptr;
+  std::vector<PendingLoad> pendingLoads_;
+
+  // Every awoken component in creation order; dead entries are compacted at frame end.
+  std::vector<std::shared_ptr<Component>> live_;
+  std::vector<std::shared_ptr<Object>> pendingDestroy_;
+
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SettingsStore> settings_;
+};
+
+// ---- class-wide façades over the current runtime, in the engine's style --------------
+
+struct Time {
+  static double time() { return Runtime::Current()->time(); }
+  static float deltaTime() { return Runtime::Current()->deltaTime(); }
+  static float fixedDeltaTime() { return Runtime::kFixedDeltaTime; }
+  static float timeScale() { return Runtime::Current()->timeScale(); }
+  static void SetTimeScale(float s) { Runtime::Current()->SetTimeScale(s); }
+  static uint64_t frameCount() { return Runtime::Current()->frameCount(); }
+};
+
+struct Scenes {
+  static void LoadScene(const std::string& name) { Runtime::Current()->LoadScene(name); }
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive) {
+    return Runtime::Current()->LoadSceneAsync(name, additive);
+  }
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name) {
+    return Runtime::Current()->UnloadSceneAsync(name);
+  }
+  static std::string GetActiveSceneName() { return Runtime::Current()->activeSceneName(); }
+};
+
+inline void Destroy(SceneObject* o) { Runtime::Current()->Destroy(o); }
+inline void Destroy(Component* c) { Runtime::Current()->Destroy(c); }
+inline void DontDestroyOnLoad(SceneObject* o) { Runtime::Current()->DontDestroyOnLoad(o); }
+inline SceneObject* Find(const std::string& name) { return Runtime::Current()->Find(name); }
+SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                         Transform* parent = nullptr);
+
+}  // namespace engine

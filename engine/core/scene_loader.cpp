@@ -1,0 +1,318 @@
+#include "engine/core/scene_loader.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/data_asset.hpp"
+#include "engine/core/layers.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+class TreeBuilder : public ReadContext {
+ public:
+  TreeBuilder(Resources& resources, std::string file, int depth)
+      : resources_(resources), depth_(depth) {
+    file_ = std::move(file);
+  }
+
+  Resources& resources() override { return resources_; }
+
+  void ResolveObject(const std::string& objectPath, const std::string& jsonPath,
+                     std::function<void(SceneObject*)> set) override {
+    pending_.push_back({objectPath, jsonPath, std::move(set)});
+  }
+
+  SceneObject* BuildNode(const Json& node, const std::string& path, Transform* parent) {
+    if (!node.is_object()) Fail(path, "expected an object, got " + JsonKindName(node));
+    std::shared_ptr<SceneObject> obj;
+    bool fromPrefab = false;
+    if (auto it = node.find("prefab"); it != node.end()) {
+      if (!it->is_string()) Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
+      obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab");
+      fromPrefab = true;
+    } else {
+      obj = std::make_shared<SceneObject>();
+      objects_.push_back(obj);
+    }
+    if (parent) obj->transform()->SetParent(parent, false);
+    else roots_.push_back(obj.get());
+
+    for (auto& [key, value] : node.items()) {
+      std::string at = path + "/" + key;
+      if (key == "prefab") continue;
+      if (key == "name") {
+        if (!value.is_string()) Fail(at, "expected a text, got " + JsonKindName(value));
+        obj->name = value.get<std::string>();
+      } else if (key == "tag") {
+        if (!value.is_string()) Fail(at, "expected a text, got " + JsonKindName(value));
+        obj->tag = value.get<std::string>();
+      } else if (key == "layer") {
+        obj->layer = ReadLayer(value, at);
+      } else if (key == "active") {
+        if (!value.is_boolean()) Fail(at, "expected true or false, got " + JsonKindName(value));
+        obj->SetActive(value.get<bool>());  // not in a scene yet: no hooks run
+      } else if (key == "transform") {
+        if (!value.is_object()) Fail(at, "expected an object, got " + JsonKindName(value));
+        SceneLoader::ReadFields(*obj->transform(), Transform::StaticType(), value, *this, at);
+      } else if (key == "components") {
+        if (!value.is_array()) Fail(at, "expected an array, got " + JsonKindName(value));
+        for (size_t i = 0; i < value.size(); ++i)
+          BuildComponent(*obj, value[i], at + "/" + std::to_string(i), fromPrefab);
+      } else if (key == "children") {
+        if (!value.is_array()) Fail(at, "expected an array, got " + JsonKindName(value));
+        for (size_t i = 0; i < value.size(); ++i)
+          BuildNode(value[i], at + "/" + std::to_string(i), obj->transform());
+      } else {
+        Fail(at, "unknown key \"" + key + "\"");
+      }
+    }
+    return obj.get();
+  }
+
+  void ResolveAll() {
+    for (auto& p : pending_) {
+      SceneObject* target = FindByPath(p.objectPath);
+      if (!target) Fail(p.jsonPath, "no object \"" + p.objectPath + "\"");
+      p.set(target);
+    }
+    pending_.clear();
+  }
+
+  BuiltTree Result() { return {std::move(objects_), std::move(roots_)}; }
+
+ private:
+  struct Pending {
+    std::string objectPath, jsonPath;
+    std::function<void(SceneObject*)> set;
+  };
+
+  std::shared_ptr<SceneObject> InstantiatePrefab(const std::string& name, const std::string& at) {
+    if (depth_ >= kMaxPrefabDepth) Fail(at, "prefabs nested too deeply (a prefab that contains itself?)");
+    std::shared_ptr<Prefab> prefab = resources_.LoadChecked<Prefab>(name);
+    if (!prefab) Fail(at, "no prefab \"" + name + "\"");
+    TreeBuilder sub(resources_, prefab->file, depth_ + 1);
+    sub.BuildNode(prefab->description, "", nullptr);
+    sub.ResolveAll();
+    for (auto& o : sub.objects_) objects_.push_back(o);
+    return sub.objects_.front();
+  }
+
+  void BuildComponent(SceneObject& obj, const Json& j, const std::string& path, bool fromPrefab) {
+    if (!j.is_object()) Fail(path, "expected an object, got " + JsonKindName(j));
+    auto typeIt = j.find("type");
+    if (typeIt == j.end()) Fail(path, "a component needs a \"type\"");
+    if (!typeIt->is_string()) Fail(path + "/type", "expected a text, got " + JsonKindName(*typeIt));
+    std::string typeName = typeIt->get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || type->category != TypeInfo::Category::COMPONENT || !type->create ||
+        type == &Transform::StaticType())
+      Fail(path + "/type", "unknown component type \"" + typeName + "\"");
+    Component* target = nullptr;
+    if (fromPrefab)
+      for (auto& c : obj.components())
+        if (c->GetTypeInfo() == type) {
+          target = c.get();
+          break;
+        }
+    if (!target) {
+      auto made = std::static_pointer_cast<Component>(type->create());
+      target = made.get();
+      obj.AttachComponent(std::move(made));
+    }
+    if (auto e = j.find("enabled"); e != j.end()) {
+      if (!e->is_boolean()) Fail(path + "/enabled", "expected true or false, got " + JsonKindName(*e));
+      target->SetEnabled(e->get<bool>());
+    }
+    SceneLoader::ReadFields(*target, *type, j, *this, path, {"type", "enabled"});
+  }
+
+  int ReadLayer(const Json& v, const std::string& at) {
+    if (v.is_number_integer()) {
+      int layer = v.get<int>();
+      if (layer < 0 || layer >= Layers::kCount) Fail(at, "layer out of range 0..31");
+      return layer;
+    }
+    if (v.is_string()) {
+      int layer = Layers::NameToLayer(v.get<std::string>());
+      if (layer < 0) Fail(at, "no physics layer \"" + v.get<std::string>() + "\"");
+      return layer;
+    }
+    Fail(at, "expected a layer name or number, got " + JsonKindName(v));
+  }
+
+  SceneObject* FindByPath(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+      if (r->name != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->sceneObject();
+    }
+    if (slash == std::string::npos)
+      for (auto& o : objects_)
+        if (o->name == path) return o.get();
+    return nullptr;
+  }
+
+  Resources& resources_;
+  int depth_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+void SceneLoader::ReadFields(Object& obj, const TypeInfo& type, const Json& j, ReadContext& ctx,
+                             const std::string& path, const std::vector<std::string>& skipKeys) {
+  for (auto& [key, value] : j.items()) {
+    if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end()) continue;
+    const FieldInfo* f = type.FindField(key);
+    if (!f) ctx.Fail(path + "/" + key, "unknown field \"" + key + "\" of " + type.name);
+    f->read(obj, value, ctx, path + "/" + key);
+  }
+}
+
+std::filesystem::path SceneLoader::ScenePath(const Resources& resources, const std::string& sceneName) {
+  return resources.assetsDir() / "scenes" / (sceneName + ".json");
+}
+
+BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& sceneName) {
+  auto file = ScenePath(resources, sceneName);
+  std::string shown = resources.DisplayPath(file);
+  if (sceneName.empty() || sceneName.find('/') != std::string::npos ||
+      sceneName.find("..") != std::string::npos)
+    throw LoadError(shown, "", "not a scene name");
+  if (!std::filesystem::exists(file)) throw LoadError(shown, "", "no such scene");
+  Json root = resources.ReadJson(file);
+  TreeBuilder builder(resources, shown, 0);
+  if (!root.is_object()) builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));
+  for (auto& [key, value] : root.items())
+    if (key != "objects") builder.Fail("/" + key, "unknown key \"" + key + "\"");
+  auto objects = root.find("objects");
+  if (objects == root.end()) builder.Fail("/", "a scene needs \"objects\"");
+  if (!objects->is_array()) builder.Fail("/objects", "expected an array, got " + JsonKindName(*objects));
+  for (size_t i = 0; i < objects->size(); ++i)
+    builder.BuildNode((*objects)[i], "/objects/" + std::to_string(i), nullptr);
+  builder.ResolveAll();
+  return builder.Result();
+}
+
+BuiltTree SceneLoader::BuildPrefab(Resources& resources, const Prefab& prefab) {
+  TreeBuilder builder(resources, prefab.file, 0);
+  builder.BuildNode(prefab.description, "", nullptr);
+  builder.ResolveAll();
+  return builder.Result();
+}
+
+std::shared_ptr<Prefab> Prefab::LoadAsset(Resources& resources, const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  auto file = resources.assetsDir() / "prefabs" / (name + ".json");
+  if (!std::filesystem::exists(file)) return nullptr;
+  auto prefab = std::make_shared<Prefab>();
+  prefab->file = resources.DisplayPath(file);
+  prefab->description = resources.ReadJson(file);
+  // Build once to validate; the result is thrown away.
+  resources.Add<Prefab>(name, prefab);  // lets a self-containing prefab hit the depth limit
+  try {
+    SceneLoader::BuildPrefab(resources, *prefab);
+  } catch (...) {
+    resources.Remove<Prefab>(name);
+    throw;
+  }
+  return prefab;
+}
+
+namespace {
+
+class AssetReadContext : public ReadContext {
+ public:
+  AssetReadContext(Resources& r, std::string file) : resources_(r) { file_ = std::move(file); }
+  Resources& resources() override { return resources_; }
+  void ResolveObject(const std::string&, const std::string& jsonPath,
+                     std::function<void(SceneObject*)>) override {
+    Fail(jsonPath, "a data asset cannot refer to scene objects");
+  }
+
+ private:
+  Resources& resources_;
+};
+
+}  // namespace
+
+std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const std::string& name,
+                                                    const TypeInfo* expected) {
+  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  auto file = resources.assetsDir() / "resources" / (name + ".json");
+  if (!std::filesystem::exists(file)) return nullptr;
+  AssetReadContext ctx(resources, resources.DisplayPath(file));
+  Json j = resources.ReadJson(file);
+  if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
+  auto t = j.find("type");
+  if (t == j.end() || !t->is_string()) ctx.Fail("/type", "a data asset needs a \"type\" text");
+  const TypeInfo* type = TypeRegistry::Find(t->get<std::string>());
+  if (!type || type->category != TypeInfo::Category::DATA_ASSET || !type->create)
+    ctx.Fail("/type", "unknown data asset type \"" + t->get<std::string>() + "\"");
+  if (expected && type != expected)
+    ctx.Fail("/type", "expected a " + expected->name + ", found " + type->name);
+  auto asset = std::static_pointer_cast<DataAsset>(type->create());
+  SceneLoader::ReadFields(*asset, *type, j, ctx, "", {"type"});
+  return asset;
+}
+
+namespace {
+
+class TreeWriteContext : public WriteContext {
+ public:
+  std::string PathOf(const SceneObject* o) override {
+    std::string path = o->name;
+    for (Transform* t = o->transform()->parent(); t; t = t->parent())
+      path = t->sceneObject()->name + "/" + path;
+    return path;
+  }
+};
+
+Json DescribeNode(const SceneObject& o, TreeWriteContext& ctx) {
+  Json node = Json::object();
+  node["name"] = o.name;
+  node["tag"] = o.tag;
+  std::string layerName = Layers::LayerToName(o.layer);
+  node["layer"] = layerName.empty() ? Json(o.layer) : Json(layerName);
+  node["active"] = o.activeSelf();
+  Json transform = Json::object();
+  for (auto& f : Transform::StaticType().fields) transform[f.name] = f.write(*o.transform(), ctx);
+  node["transform"] = transform;
+  Json components = Json::array();
+  for (auto& c : o.components()) {
+    const TypeInfo* type = c->GetTypeInfo();
+    if (c.get() == o.transform() || c->IsDestroyed()) continue;
+    Json cj = Json::object();
+    cj["type"] = type ? type->name : std::string("?");
+    cj["enabled"] = c->enabled();
+    if (type)
+      for (auto& f : type->fields) cj[f.name] = f.write(*c, ctx);
+    Json state = c->DescribeState();
+    if (!state.is_null()) cj["state"] = state;
+    components.push_back(cj);
+  }
+  node["components"] = components;
+  Json children = Json::array();
+  for (Transform* child : o.transform()->children())
+    if (!child->sceneObject()->IsDestroyed()) children.push_back(DescribeNode(*child->sceneObject(), ctx));
+  if (!children.empty()) node["children"] = children;
+  return node;
+}
+
+}  // namespace
+
+Json DescribeTree(const SceneObject& root) {
+  TreeWriteContext ctx;
+  return DescribeNode(root, ctx);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/core/scene_object.hpp"
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject() {
+  auto t = std::make_shared<Transform>();
+  t->owner_ = this;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() {
+  // A component kept alive elsewhere (a strong slot) must not point at freed memory.
+  for (auto& c : components_) c->owner_ = nullptr;
+  // Children are owned by the scene, not by the parent: detach them so no dangling
+  // parent pointer survives this object.
+  for (Transform* child : transform_->children_) child->parent_ = nullptr;
+  if (transform_->parent_) {
+    auto& siblings = transform_->parent_->children_;
+    std::erase(siblings, transform_);
+  }
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->sceneObject()->activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active || IsDestroyed()) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  bool now = activeInHierarchy();
+  if (was == now || !scene_) return;
+  Runtime* rt = Runtime::Current();
+  if (now) rt->NotifyActivated(*this);
+  else rt->NotifyDeactivated(*this);
+}
+
+void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
+  component->owner_ = this;
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  if (scene_ && activeInHierarchy()) Runtime::Current()->AwakeAndEnable(c);
+}
+
+void SceneObject::OnParentChanged(bool wasActive) {
+  if (!scene_) return;
+  Runtime* rt = Runtime::Current();
+  rt->MoveToParentScene(*this);
+  bool now = activeInHierarchy();
+  if (wasActive && !now) rt->NotifyDeactivated(*this);
+  if (!wasActive && now) rt->NotifyActivated(*this);
+}
+
+}  // namespace engine

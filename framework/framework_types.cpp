@@ -1,0 +1,7 @@
+#include "framework/framework_types.hpp"
+
+namespace framework {
+
+void RegisterFrameworkTypes() {}
+
+}  // namespace framework

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace framework {
+// Registers every described class of the framework (idempotent).
+void RegisterFrameworkTypes();
+}

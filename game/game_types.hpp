@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+// Registers every described class of the game (idempotent).
+void RegisterGameTypes();
+}

@@ -1,0 +1,80 @@
+#include "tests/support/harness.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+
+#include "engine/core/log.hpp"
+#include "framework/framework_types.hpp"
+#include "game/game_types.hpp"
+
+namespace testing_support {
+
+namespace {
+std::atomic<int> counter{0};
+}
+
+std::filesystem::path SourceAssets() { return SCRIBBALL_SOURCE_ASSETS; }
+
+TempDir::TempDir(const std::string& prefix) {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  path_ = base / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+                  std::to_string(rd() % 100000));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& text) const {
+  auto file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+ScratchAssets::ScratchAssets() : TempDir("scribball-assets") {
+  for (const char* dir : {"scenes", "prefabs", "resources", "settings", "solutions"})
+    std::filesystem::create_directories(path() / dir);
+  std::filesystem::copy(SourceAssets() / "settings", path() / "settings",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+Harness::Harness(HarnessOptions options) {
+  game::RegisterGameTypes();
+  framework::RegisterFrameworkTypes();
+  if (options.dataDir.empty()) {
+    ownedData_ = std::make_unique<TempDir>("scribball-data");
+    dataDir_ = ownedData_->path();
+  } else {
+    dataDir_ = options.dataDir;
+  }
+  engine::RuntimeOptions ro;
+  ro.assetsDir = options.assetsDir.empty() ? SourceAssets() : options.assetsDir;
+  ro.dataDir = dataDir_;
+  ro.headless = true;
+  engine::Log::SetEchoLevel(engine::LogLevel::WARNING);
+  engine::Log::Clear();
+  runtime_ = std::make_unique<engine::Runtime>(ro);
+}
+
+Harness::~Harness() { Shutdown(); }
+
+void Harness::Shutdown() { runtime_.reset(); }
+
+void Harness::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) runtime_->Frame(dt);
+}
+
+std::string Harness::LoadScene(const std::string& name) { return runtime_->LoadSceneNow(name); }
+
+engine::SceneObject* Harness::Create(const std::string& name, engine::Transform* parent) {
+  return runtime_->CreateObject(name, parent);
+}
+
+}  // namespace testing_support
