@@ -33,7 +33,9 @@ struct HarnessOptions {
 
 class Harness {
  public:
-  explicit Harness(HarnessOptions options = {});
+  Harness() : Harness(HarnessOptions{}) {}
+  explicit Harness(HarnessOptions options);
+  explicit Harness(const std::filesystem::path& assetsDir) : Harness(HarnessOptions{assetsDir, {}}) {}
   ~Harness();
 
   engine::Runtime& runtime() { return *runtime_; }
