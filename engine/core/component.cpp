@@ -7,15 +7,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!owner_ || IsDestroyed() || !owner_->scene() || !owner_->activeInHierarchy()) return;
   Runtime* rt = Runtime::Current();
-  if (on) rt->EnableComponent(*this);
-  else rt->DisableComponent(*this);
+  if (on)
+    rt->EnableComponent(*this);
+  else
+    rt->DisableComponent(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -30,7 +34,11 @@ bool Component::CompareTag(const std::string& tag) const {
 RoutineId Component::StartRoutine(Routine routine) {
   return Runtime::Current()->StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { Runtime::Current()->StopRoutine(id); }
-void Component::StopAllRoutines() { Runtime::Current()->StopRoutinesOf(*this); }
+void Component::StopRoutine(RoutineId id) {
+  Runtime::Current()->StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+  Runtime::Current()->StopRoutinesOf(*this);
+}
 
 }  // namespace engine

@@ -3,4 +3,4 @@
 namespace engine {
 // Registers every described class of the engine (idempotent; the runtime calls it).
 void RegisterEngineTypes();
-}
+}  // namespace engine

@@ -15,9 +15,12 @@ LogLevel echoLevel = LogLevel::INFO;
 bool echo = true;
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::INFO: return "info";
-    case LogLevel::WARNING: return "warning";
-    case LogLevel::ERROR: return "error";
+    case LogLevel::INFO:
+      return "info";
+    case LogLevel::WARNING:
+      return "warning";
+    case LogLevel::ERROR:
+      return "error";
   }
   return "";
 }

@@ -44,11 +44,11 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                                              // NOLINT
   Ref(const std::shared_ptr<T>& p) : ptr_(p), held_(p != nullptr) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const std::shared_ptr<U>& p) : ptr_(std::shared_ptr<T>(p)), held_(p != nullptr) {}  // NOLINT
-  Ref(T* raw) { Assign(raw); }  // NOLINT
+  Ref(T* raw) { Assign(raw); }                                                            // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : ptr_(o.weak()), held_(o.held()) {}  // NOLINT
 

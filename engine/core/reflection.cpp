@@ -8,7 +8,8 @@
 namespace engine {
 
 LoadError::LoadError(std::string f, std::string p, std::string m)
-    : std::runtime_error(p.empty() ? fmt::format("{}: {}", f, m) : fmt::format("{}: {}: {}", f, p, m)),
+    : std::runtime_error(p.empty() ? fmt::format("{}: {}", f, m)
+                                   : fmt::format("{}: {}: {}", f, p, m)),
       file(std::move(f)),
       path(std::move(p)),
       message(std::move(m)) {}
@@ -57,15 +58,23 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 
 std::string JsonKindName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 

@@ -35,8 +35,20 @@ class Component;
 class Resources;
 
 enum class FieldKind {
-  BOOL, INT, FLOAT, TEXT, ENUM, VEC2, VEC3, VEC4, COLOR, ARRAY,
-  OBJECT_REF, COMPONENT_REF, ASSET_REF, PREFAB_REF
+  BOOL,
+  INT,
+  FLOAT,
+  TEXT,
+  ENUM,
+  VEC2,
+  VEC3,
+  VEC4,
+  COLOR,
+  ARRAY,
+  OBJECT_REF,
+  COMPONENT_REF,
+  ASSET_REF,
+  PREFAB_REF
 };
 
 // A failed read of a file: formatted as "file: /json/path: message".
@@ -221,9 +233,7 @@ struct FieldTraits<Vector4> : DefaultCopy<Vector4> {
     ReadNumbers(j, ctx, path, v, 4, 4, "a 4D vector [x, y, z, w]");
     m = {v[0], v[1], v[2], v[3]};
   }
-  static Json Write(const Vector4& m, WriteContext&) {
-    return Json::array({m.x, m.y, m.z, m.w});
-  }
+  static Json Write(const Vector4& m, WriteContext&) { return Json::array({m.x, m.y, m.z, m.w}); }
 };
 
 template <>
@@ -241,13 +251,13 @@ struct EnumEntry {
 template <class E>
 struct EnumTraits;
 
-#define SCRIBBALL_ENUM_NAMES(E, ...)                                                 \
-  template <>                                                                        \
-  struct engine::EnumTraits<E> {                                                     \
-    static const std::vector<::engine::EnumEntry>& Entries() {                       \
-      static const std::vector<::engine::EnumEntry> entries{__VA_ARGS__};            \
-      return entries;                                                                \
-    }                                                                                \
+#define SCRIBBALL_ENUM_NAMES(E, ...)                                      \
+  template <>                                                             \
+  struct engine::EnumTraits<E> {                                          \
+    static const std::vector<::engine::EnumEntry>& Entries() {            \
+      static const std::vector<::engine::EnumEntry> entries{__VA_ARGS__}; \
+      return entries;                                                     \
+    }                                                                     \
   };
 
 // The member name of an enumeration value, or its number when it has no name.
@@ -331,9 +341,8 @@ class TypeBuilder {
   template <class C>
   TypeBuilder& Method(const char* name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.methods.push_back({name, ArgumentKind::NONE, [fn](Object& o, const BindArgument&) {
-                               (static_cast<T&>(o).*fn)();
-                             }});
+    info_.methods.push_back({name, ArgumentKind::NONE,
+                             [fn](Object& o, const BindArgument&) { (static_cast<T&>(o).*fn)(); }});
     return *this;
   }
 
@@ -342,11 +351,16 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     using Arg = std::remove_cvref_t<A>;
     ArgumentKind kind;
-    if constexpr (std::is_same_v<Arg, int>) kind = ArgumentKind::INT;
-    else if constexpr (std::is_same_v<Arg, float>) kind = ArgumentKind::FLOAT;
-    else if constexpr (std::is_same_v<Arg, std::string>) kind = ArgumentKind::TEXT;
-    else if constexpr (std::is_same_v<Arg, bool>) kind = ArgumentKind::BOOL;
-    else static_assert(sizeof(Arg) == 0, "bindable arguments are int, float, text or bool");
+    if constexpr (std::is_same_v<Arg, int>)
+      kind = ArgumentKind::INT;
+    else if constexpr (std::is_same_v<Arg, float>)
+      kind = ArgumentKind::FLOAT;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+      kind = ArgumentKind::TEXT;
+    else if constexpr (std::is_same_v<Arg, bool>)
+      kind = ArgumentKind::BOOL;
+    else
+      static_assert(sizeof(Arg) == 0, "bindable arguments are int, float, text or bool");
     info_.methods.push_back({name, kind, [fn](Object& o, const BindArgument& a) {
                                const Arg* v = std::get_if<Arg>(&a);
                                (static_cast<T&>(o).*fn)(v ? *v : Arg{});
@@ -364,8 +378,10 @@ template <class T>
 TypeInfo MakeTypeInfo(const char* name) {
   TypeInfo info;
   info.name = name;
-  if constexpr (std::is_base_of_v<Component, T>) info.category = TypeInfo::Category::COMPONENT;
-  else if constexpr (std::is_base_of_v<DataAsset, T>) info.category = TypeInfo::Category::DATA_ASSET;
+  if constexpr (std::is_base_of_v<Component, T>)
+    info.category = TypeInfo::Category::COMPONENT;
+  else if constexpr (std::is_base_of_v<DataAsset, T>)
+    info.category = TypeInfo::Category::DATA_ASSET;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
   TypeBuilder<T> builder(info);
@@ -377,10 +393,12 @@ TypeInfo MakeTypeInfo(const char* name) {
 
 // Declares the reflection description of a class; the class defines
 // static void Describe(TypeBuilder<T>&).
-#define SCRIBBALL_TYPE(T)                                                        \
- public:                                                                         \
-  static const ::engine::TypeInfo& StaticType() {                                \
-    static const ::engine::TypeInfo info = ::engine::MakeTypeInfo<T>(#T);        \
-    return info;                                                                 \
-  }                                                                              \
-  const ::engine::TypeInfo* GetTypeInfo() const override { return &StaticType(); }
+#define SCRIBBALL_TYPE(T)                                                 \
+ public:                                                                  \
+  static const ::engine::TypeInfo& StaticType() {                         \
+    static const ::engine::TypeInfo info = ::engine::MakeTypeInfo<T>(#T); \
+    return info;                                                          \
+  }                                                                       \
+  const ::engine::TypeInfo* GetTypeInfo() const override {                \
+    return &StaticType();                                                 \
+  }

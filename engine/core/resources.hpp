@@ -17,6 +17,20 @@ namespace engine {
 // A named object loaded from the assets folder.
 class Asset : public Object {};
 
+class Resources;
+
+// How an asset class loads: data assets through the templated DataAsset::LoadAsset<T>,
+// every other asset class through its own static LoadAsset.
+template <class T>
+auto LoadAssetFor(Resources& r, const std::string& name, int)
+    -> decltype(T::template LoadAsset<T>(r, name)) {
+  return T::template LoadAsset<T>(r, name);
+}
+template <class T>
+auto LoadAssetFor(Resources& r, const std::string& name, long) -> decltype(T::LoadAsset(r, name)) {
+  return T::LoadAsset(r, name);
+}
+
 class Resources {
  public:
   explicit Resources(std::filesystem::path assetsDir);
@@ -41,8 +55,9 @@ class Resources {
   template <class T>
   std::shared_ptr<T> LoadChecked(const std::string& name) {
     auto key = std::make_pair(std::type_index(typeid(T)), name);
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
-    std::shared_ptr<T> asset = T::LoadAsset(*this, name);
+    if (auto it = cache_.find(key); it != cache_.end())
+      return std::static_pointer_cast<T>(it->second);
+    std::shared_ptr<T> asset = LoadAssetFor<T>(*this, name, 0);
     if (asset) {
       asset->name = name;
       cache_[key] = asset;
@@ -76,7 +91,8 @@ class Resources {
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static constexpr FieldKind kind = FieldKind::ASSET_REF;
-  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx, const std::string& path) {
+  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx,
+                   const std::string& path) {
     if (j.is_null()) {
       m.reset();
       return;
@@ -86,8 +102,12 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     m = ctx.resources().LoadChecked<T>(name);
     if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " \"" + name + "\"");
   }
-  static Json Write(const std::shared_ptr<T>& m, WriteContext&) { return m ? Json(m->name) : Json(); }
-  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) { dst = src; }
+  static Json Write(const std::shared_ptr<T>& m, WriteContext&) {
+    return m ? Json(m->name) : Json();
+  }
+  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) {
+    dst = src;
+  }
 };
 
 }  // namespace engine

@@ -118,7 +118,8 @@ struct FieldTraits<Ref<SceneObject>> {
       return;
     }
     if (!j.is_string()) ctx.Fail(path, "expected an object path, got " + JsonKindName(j));
-    ctx.ResolveObject(j.get<std::string>(), path, [&m](SceneObject* o) { m = Ref<SceneObject>(o); });
+    ctx.ResolveObject(j.get<std::string>(), path,
+                      [&m](SceneObject* o) { m = Ref<SceneObject>(o); });
   }
   static Json Write(const Ref<SceneObject>& m, WriteContext& ctx) {
     return m.alive() ? Json(ctx.PathOf(m.get())) : Json();

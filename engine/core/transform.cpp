@@ -17,7 +17,8 @@ void Transform::Describe(TypeBuilder<Transform>& t) {
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector2 scaled{local.x * localScale.x, local.y * localScale.y};
   Vector2 turned = engine::Rotate(scaled, localRotation);
-  Vector3 inParent{turned.x + localPosition.x, turned.y + localPosition.y, local.z + localPosition.z};
+  Vector3 inParent{turned.x + localPosition.x, turned.y + localPosition.y,
+                   local.z + localPosition.z};
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
@@ -91,7 +92,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (at && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : at->children_)
       if (c->sceneObject()->name == part && !c->sceneObject()->IsDestroyed()) {
