@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,15 @@ class MulticastEvent {
   using FunctionPointer = void (*)(Args...);
   using SubscriptionId = uint64_t;
 
-  // A plain function is its own identity: Remove(fn) undoes its latest subscription.
-  SubscriptionId Add(FunctionPointer fn) { return Push(fn, Handler(fn)); }
-  // Any callable; Remove(id) undoes it.
-  SubscriptionId Add(Handler handler) { return Push(nullptr, std::move(handler)); }
+  // Any callable; Remove(id) undoes it. A plain function is also its own identity:
+  // Remove(fn) undoes its latest subscription.
+  template <class F>
+  SubscriptionId Add(F&& subscriber) {
+    if constexpr (std::is_same_v<std::decay_t<F>, FunctionPointer>)
+      return Push(subscriber, Handler(subscriber));
+    else
+      return Push(nullptr, Handler(std::forward<F>(subscriber)));
+  }
 
   // Removes the latest subscription of fn; false when fn is not subscribed.
   bool Remove(FunctionPointer fn) {

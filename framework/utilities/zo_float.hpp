@@ -7,8 +7,8 @@ namespace framework {
 
 class ZoFloat {
  public:
-  // x when above 0, otherwise minus x (minus zero gives plus zero).
-  static float abs(float x) { return x > 0 ? x : -x; }
+  // x when above 0, otherwise minus x; both zeros give plus zero.
+  static float abs(float x) { return x > 0 ? x : 0.0f - x; }
   // Logarithm to base, not rounded.
   static float log(float x, int32_t base);
   // Base-2 logarithm rounded ties to even (log2 of 10 is 3).
