@@ -1,7 +1,12 @@
 #include "framework/framework_types.hpp"
 
+#include "engine/core/reflection.hpp"
+#include "framework/monetization/zo_monetization.hpp"
+
 namespace framework {
 
-void RegisterFrameworkTypes() {}
+void RegisterFrameworkTypes() {
+  engine::RegisterType<ZoMonetization>();
+}
 
 }  // namespace framework

@@ -1,0 +1,12 @@
+#pragma once
+// The interface declared for advert drivers.
+
+namespace framework {
+
+class IZoAd {
+ public:
+  virtual ~IZoAd() = default;
+  virtual void Init() = 0;
+};
+
+}  // namespace framework
