@@ -41,8 +41,10 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
 ScratchAssets::ScratchAssets() : TempDir("scribball-assets") {
   for (const char* dir : {"scenes", "prefabs", "resources", "settings", "solutions"})
     std::filesystem::create_directories(path() / dir);
-  std::filesystem::copy(SourceAssets() / "settings", path() / "settings",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // The shipped settings, prefabs and resources come along; scenes and solutions do not.
+  for (const char* dir : {"settings", "prefabs", "resources"})
+    std::filesystem::copy(SourceAssets() / dir, path() / dir,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 Harness::Harness(HarnessOptions options) {

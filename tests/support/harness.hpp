@@ -66,8 +66,8 @@ class Harness {
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
-// A copy of the shipped settings plus empty scenes/, prefabs/ and resources/ folders, for
-// tests that bring their own files.
+// A copy of the shipped settings, prefabs and resources with empty scenes/ and
+// solutions/ folders, for tests that bring their own files.
 class ScratchAssets : public TempDir {
  public:
   ScratchAssets();

@@ -1,0 +1,314 @@
+// The drawing loop with real physics: press, drag and release through the scripted
+// pointer; strokes become bodies that fall, land and carry later strokes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/layers.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/storage/settings_store.hpp"
+#include "game/drawing/drawing_manager.hpp"
+#include "game/events/event_manager.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/state/static_data.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace game;
+using engine::Vector2;
+using testing_support::Harness;
+using testing_support::ScratchAssets;
+
+namespace {
+
+// A camera at the origin, a floor at y = -4, a wall at x = 1 and, at the top, a
+// no-drawing area; the pointer and the drawing manager from their prefabs.
+std::string Scene(const std::string& overlap, const std::string& extra = "") {
+  return R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Floor", "transform": {"position": [0, -4]}, "components": [{"type": "BoxCollider2D", "size": [6, 0.5]}]},
+    {"name": "Wall", "layer": "Obstacle", "transform": {"position": [1, 0]},
+     "components": [{"type": "BoxCollider2D", "size": [0.4, 3]}]},
+    {"name": "NoDraw", "transform": {"position": [0, 4]},
+     "components": [{"type": "BoxCollider2D", "size": [5, 1], "isTrigger": true}, {"type": "AreaChecker"}]},
+    {"prefab": "MousePointer"},
+    {"prefab": "DrawingManager", "components": [{"type": "DrawingManager", "overlapHandling": ")" +
+         overlap + R"(", "layerMask": ["Obstacle"]}]})" + extra + R"(
+  ]})";
+}
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventManager::ResetForTests();
+    GameManager::ResetForTests();
+    StaticData::ResetForTests();
+    DrawingManager::ResetForTests();
+  }
+  void TearDown() override { EventManager::ResetForTests(); }
+
+  void Open(const std::string& overlap = "None") {
+    assets.Write("scenes/Draw.json", Scene(overlap));
+    h = std::make_unique<Harness>(assets.path());
+    ASSERT_EQ(h->LoadScene("Draw"), "");
+    h->Step();
+    dm = h->runtime().FindObjectOfType<DrawingManager>();
+    ASSERT_NE(dm, nullptr);
+  }
+  engine::ScriptedInput& pointer() { return *engine::Input::script(); }
+  engine::SceneObject* Body(const std::string& name) {
+    for (auto* o : h->runtime().AllObjects())
+      if (o->name == name && !o->IsDestroyed()) return o;
+    return nullptr;
+  }
+  // Press at a, drag to b over the frames, release; runs all the frames.
+  void Stroke(Vector2 a, Vector2 b, int frames = 30) {
+    pointer().PressAt(a);
+    pointer().Hold(3);  // let the pointer settle on the press point
+    pointer().DragTo(b, frames);
+    pointer().Hold(3);
+    pointer().Release();
+    h->Step(frames + 8);
+  }
+
+  ScratchAssets assets;
+  std::unique_ptr<Harness> h;
+  DrawingManager* dm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, ATapMakesAndDiscardsDrawing0) {
+  Open();
+  EventManager::StartLevel();
+  pointer().PressAt({0, 0});
+  h->Step();
+  ASSERT_NE(Body("Drawing0"), nullptr);
+  EXPECT_EQ(DrawingManager::cloneNumber, 1);
+  pointer().Release();
+  h->Step();
+  EXPECT_EQ(Body("Drawing0"), nullptr);
+  EXPECT_EQ(DrawingManager::cloneNumber, 0);
+  Stroke({-2, 1}, {0, 1});
+  EXPECT_NE(Body("Drawing0"), nullptr);  // the number is reused
+}
+
+TEST_F(DrawingTest, AStrokeHangsWhileDrawnThenFallsLandsAndCarriesTheNext) {
+  Open();
+  EventManager::StartLevel();
+  pointer().PressAt({-2, 0});
+  pointer().Hold(3);
+  pointer().DragTo({0, 0}, 20);
+  h->Step(24);
+  engine::SceneObject* first = Body("Drawing0");
+  ASSERT_NE(first, nullptr);
+  auto* body = first->GetComponent<engine::Rigidbody2D>();
+  EXPECT_TRUE(body->isKinematic());
+  h->Step(30);  // held still: it does not fall
+  EXPECT_NEAR(first->transform()->position().y, 0, 1e-4);
+  pointer().Release();
+  h->Step();
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_EQ(first->tag, "DynamicScribble");
+  EXPECT_EQ(first->layer, engine::Layers::NameToLayer("Drawing"));
+  h->Step(180);  // falls onto the floor (top at y = -3.75) and rests
+  float restY = first->transform()->position().y;
+  EXPECT_LT(restY, -3.0f);
+  EXPECT_LT(std::fabs(body->velocity().y), 0.05f);
+
+  Stroke({-2, -1}, {0, -1});
+  engine::SceneObject* second = Body("Drawing1");
+  ASSERT_NE(second, nullptr);
+  h->Step(180);
+  // It rests on the first stroke, above the floor by about a stroke width.
+  float secondY = second->transform()->position().y;
+  EXPECT_GT(secondY, restY + 0.08f);
+  EXPECT_LT(std::fabs(second->GetComponent<engine::Rigidbody2D>()->velocity().y), 0.05f);
+}
+
+TEST_F(DrawingTest, NothingStartsBeforeTheLevelOrOverANoDrawingArea) {
+  Open();
+  Stroke({-2, 0}, {0, 0});  // before the level-start event
+  EXPECT_EQ(Body("Drawing0"), nullptr);
+  EventManager::StartLevel();
+  Stroke({-2, 4}, {0, 4});  // the press lands on the no-drawing area
+  EXPECT_EQ(Body("Drawing0"), nullptr);
+  EXPECT_FALSE(dm->firstDown);
+  Stroke({-2, 2.5f}, {0, 2.5f});  // just below it
+  EXPECT_NE(Body("Drawing0"), nullptr);
+}
+
+TEST_F(DrawingTest, FollowTheEdgeSlidesAlongAWallInsteadOfEnteringIt) {
+  Open("Follow_The_Edge");
+  EventManager::StartLevel();
+  pointer().PressAt({-1, 0});
+  pointer().Hold(3);
+  pointer().DragTo({2.5f, 0}, 40);  // straight through the wall at x = 0.8..1.2
+  h->Step(44);
+  ASSERT_GE(dm->newVerticies.size(), 3u);
+  for (Vector2 p : dm->newVerticies) EXPECT_LT(p.x, 0.8f) << "a stroke point inside the wall";
+  pointer().Release();
+  h->Step();
+}
+
+TEST_F(DrawingTest, CutAfterCollisionShrinksTheLineBackToTheCutAtRelease) {
+  Open("Cut_After_Collision");
+  EventManager::StartLevel();
+  pointer().PressAt({-1, 0});
+  pointer().Hold(3);
+  pointer().DragTo({2.5f, 0}, 40);
+  h->Step(44);
+  size_t bodyPoints = dm->newVerticies.size();
+  size_t visible = dm->newVerticies_.size();
+  EXPECT_GT(visible, bodyPoints);  // the line went on growing past the wall
+  for (Vector2 p : dm->newVerticies) EXPECT_LT(p.x, 0.8f + 0.1f);
+  auto* line = Body("Drawing0")->GetComponent<engine::LineRenderer>();
+  EXPECT_EQ(line->positionCount(), static_cast<int>(visible));
+  pointer().Release();
+  h->Step();
+  EXPECT_EQ(line->positionCount(), static_cast<int>(bodyPoints));
+}
+
+TEST_F(DrawingTest, TheLevelEndingMidDragFreezesTheStroke) {
+  Open();
+  EventManager::StartLevel();
+  pointer().PressAt({-2, 0});
+  pointer().Hold(3);
+  pointer().DragTo({0, 0}, 20);
+  h->Step(24);
+  size_t points = dm->newVerticies.size();
+  EventManager::FinishLevel(1);
+  pointer().DragTo({2, 1}, 20);
+  pointer().Release();
+  h->Step(40);
+  engine::SceneObject* body = Body("Drawing0");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(dm->newVerticies.size(), points);
+  EXPECT_TRUE(body->GetComponent<engine::Rigidbody2D>()->isKinematic());
+  EXPECT_NE(body->tag, "DynamicScribble");
+  EXPECT_EQ(body->layer, engine::Layers::NameToLayer("OnDraw"));
+}
+
+TEST_F(DrawingTest, AColourChangeRecoloursEveryStrokeAtOnce) {
+  Open();
+  EventManager::StartLevel();
+  Stroke({-2, 1}, {0, 1});
+  Stroke({-2, 2}, {0, 2});
+  auto* a = Body("Drawing0")->GetComponent<engine::LineRenderer>();
+  auto* b = Body("Drawing1")->GetComponent<engine::LineRenderer>();
+  ASSERT_EQ(a->sharedMaterial, b->sharedMaterial);
+  EventManager::ChangeColor(6);
+  EXPECT_EQ(a->sharedMaterial->color, dm->colorData->colors[6]);
+  EXPECT_EQ(a->ColorAt(0.5f), b->ColorAt(0.5f));
+}
+
+TEST(DrawingColourTest, AStoredColourOutsideThePaletteFallsBackToTheFirst) {
+  EventManager::ResetForTests();
+  ScratchAssets assets;
+  assets.Write("scenes/Draw.json", Scene("None"));
+  testing_support::TempDir data;
+  {
+    Harness first({assets.path(), data.path()});
+    engine::Settings::SetInt("Color", 42);
+  }
+  Harness h({assets.path(), data.path()});
+  ASSERT_EQ(h.LoadScene("Draw"), "");
+  auto* dm = h->FindObjectOfType<DrawingManager>();
+  EXPECT_EQ(dm->DrawVisible->color, dm->colorData->colors[0]);
+  EventManager::ResetForTests();
+}
+
+// ---- the outline band ------------------------------------------------------------------
+
+struct OutlineCase {
+  const char* name;
+  std::vector<Vector2> points;
+  float widthStart, widthEnd;
+  std::vector<Vector2> expected;
+};
+
+TEST(StrokeOutlineTest, BandOutlinesMatchTheWorkedExamples) {
+  std::vector<OutlineCase> cases = {
+      {"straight, even width",
+       {{0, 0}, {1, 0}, {2, 0}},
+       0.2f,
+       0.2f,
+       {{2, 0.1f}, {1, 0.1f}, {0, 0.1f}, {0, -0.1f}, {1, -0.1f}, {2, -0.1f}}},
+      {"widening",
+       {{0, 0}, {1, 0}, {2, 0}},
+       0.2f,
+       0.4f,
+       {{2, 0.2f}, {1, 0.15f}, {0, 0.1f}, {0, -0.1f}, {1, -0.15f}, {2, -0.2f}}},
+      {"two points share the one direction",
+       {{0, 0}, {0, 1}},
+       0.2f,
+       0.2f,
+       {{-0.1f, 1}, {-0.1f, 0}, {0.1f, 0}, {0.1f, 1}}},
+      {"from a point",
+       {{0, 0}, {1, 0}, {2, 0}},
+       0.0f,
+       0.3f,
+       {{2, 0.15f}, {1, 0.075f}, {0, 0}, {0, 0}, {1, -0.075f}, {2, -0.15f}}},
+      // Right to left: the right of the drawing direction points up, so the outline
+      // begins with the lower side.
+      {"right to left",
+       {{2, 0}, {1, 0}, {0, 0}},
+       0.2f,
+       0.2f,
+       {{0, -0.1f}, {1, -0.1f}, {2, -0.1f}, {2, 0.1f}, {1, 0.1f}, {0, 0.1f}}},
+  };
+  for (auto& c : cases) {
+    std::vector<Vector2> outline;
+    DrawingManager::MakeOutline(c.points, c.widthStart, c.widthEnd, outline);
+    ASSERT_EQ(outline.size(), c.expected.size()) << c.name;
+    for (size_t i = 0; i < outline.size(); ++i) {
+      EXPECT_NEAR(outline[i].x, c.expected[i].x, 1e-5) << c.name << " vertex " << i;
+      EXPECT_NEAR(outline[i].y, c.expected[i].y, 1e-5) << c.name << " vertex " << i;
+    }
+  }
+}
+
+// ---- mass and mass centre --------------------------------------------------------------
+
+struct MassCase {
+  const char* name;
+  std::vector<Vector2> points;
+  Vector2 centre;
+  int count;
+};
+
+TEST(StrokeMassTest, MassGrowsWithPointsAndTheCentreIsLengthWeighted) {
+  EventManager::ResetForTests();
+  Harness h;
+  std::vector<MassCase> cases = {
+      {"worked example", {{0, 0}, {1, 0}, {1, 1}}, {0.75f, 0.25f}, 202},
+      {"short and long leg", {{0, 0}, {0.25f, 0}, {0.25f, 1}}, {28.5f / 127, 50.5f / 127}, 127},
+      {"two points: the midpoint", {{0, 0}, {3.3f, 1.1f}}, {1.65f, 0.55f}, 348},
+      {"a unit segment weighs 101", {{0, 0}, {1, 0}}, {0.5f, 0}, 101},
+  };
+  for (auto& c : cases) {
+    engine::SceneObject* o = h.Create(c.name);
+    auto* body = o->AddComponent<engine::Rigidbody2D>();
+    auto* dm = o->AddComponent<DrawingManager>();
+    dm->pathRigidbody = engine::Ref<engine::Rigidbody2D>(body);
+    dm->newVerticies = c.points;
+    dm->CalculatesPrevCenterOfMassAndMass(static_cast<float>(c.points.size()));
+    EXPECT_EQ(dm->centerOfMassCount, c.count) << c.name;
+    Vector2 centre = dm->centerOfMass / static_cast<float>(dm->centerOfMassCount);
+    EXPECT_NEAR(centre.x, c.centre.x, 1e-3) << c.name;
+    EXPECT_NEAR(centre.y, c.centre.y, 1e-3) << c.name;
+    EXPECT_FLOAT_EQ(body->mass(), 1.0f + static_cast<float>(c.points.size())) << c.name;
+  }
+  EventManager::ResetForTests();
+}
+
+TEST_F(DrawingTest, AFinishedStrokeWeighsTheTemplateMassPlusItsPoints) {
+  Open();
+  EventManager::StartLevel();
+  Stroke({-2, 1}, {0.4f, 1}, 40);
+  auto* body = Body("Drawing0")->GetComponent<engine::Rigidbody2D>();
+  size_t n = dm->newVerticies.size();
+  ASSERT_GE(n, 10u);
+  EXPECT_FLOAT_EQ(body->mass(), 1.0f + static_cast<float>(n));
+  EXPECT_TRUE(body->hasExplicitCenterOfMass());
+}
