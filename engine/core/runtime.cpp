@@ -50,17 +50,24 @@ void LoadLayerNames(Resources& resources) {
     if (layers == j.end() || !layers->is_array()) return;
     Layers::ResetToDefaults();
     for (size_t i = 0; i < layers->size() && i < Layers::kCount; ++i)
-      if ((*layers)[i].is_string()) Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+      if ((*layers)[i].is_string())
+        Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
   } catch (const LoadError& e) {
     Log::Error(e.what());
   }
 }
 }  // namespace
 
-double RoutineClockNow() { return current ? current->time() : 0; }
-uint64_t RoutineFrameNow() { return current ? current->frameCount() : 0; }
+double RoutineClockNow() {
+  return current ? current->time() : 0;
+}
+uint64_t RoutineFrameNow() {
+  return current ? current->frameCount() : 0;
+}
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() {
+  return current;
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = FindAssets();
@@ -228,6 +235,16 @@ SceneObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
 }
 
 SceneObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
+  return InstantiatePrefab(prefab, parent, nullptr, nullptr);
+}
+
+SceneObject* Runtime::Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                                  Transform* parent) {
+  return InstantiatePrefab(prefab, parent, &position, &rotation);
+}
+
+SceneObject* Runtime::InstantiatePrefab(const Prefab& prefab, Transform* parent,
+                                        const Vector3* position, const float* rotation) {
   BuiltTree tree;
   try {
     tree = SceneLoader::BuildPrefab(*resources_, prefab);
@@ -237,6 +254,9 @@ SceneObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
   }
   SceneObject* root = tree.roots.front();
   if (parent) root->transform()->SetParent(parent, false);
+  // The placement is in place before Awake sees it.
+  if (position) root->transform()->SetPosition(*position);
+  if (rotation) root->transform()->SetRotation(*rotation);
   Scene* scene = parent ? parent->sceneObject()->scene() : activeScene_;
   if (!scene) {
     scenes_.push_back(std::make_unique<Scene>(""));
@@ -279,7 +299,8 @@ class TreeCloner : public CloneContext {
       copy->AttachComponent(std::move(made));
     }
     for (Transform* child : src.transform()->children())
-      if (!child->sceneObject()->IsDestroyed()) CloneShape(*child->sceneObject(), copy->transform());
+      if (!child->sceneObject()->IsDestroyed())
+        CloneShape(*child->sceneObject(), copy->transform());
     return copy;
   }
 
@@ -372,7 +393,8 @@ void Runtime::DestroyNow(SceneObject& object) {
     o->scene_ = nullptr;
   }
   auto sweep = [&](Scene& s) {
-    std::erase_if(s.objects_, [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
+    std::erase_if(s.objects_,
+                  [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
   };
   for (auto& s : scenes_) sweep(*s);
   sweep(*persistent_);
@@ -387,7 +409,11 @@ void Runtime::FlushDestroys() {
         if (so->scene_) DestroyNow(*so);
       } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
         DestroyComponentNow(*c);
-        if (SceneObject* owner = c->owner_) std::erase_if(owner->components_, [&](auto& p) { return p.get() == c; });
+        // Detached: a strong slot that outlives the object must not see it through owner_.
+        if (SceneObject* owner = c->owner_) {
+          std::erase_if(owner->components_, [&](auto& p) { return p.get() == c; });
+          c->owner_ = nullptr;
+        }
       }
     }
   }
@@ -395,16 +421,29 @@ void Runtime::FlushDestroys() {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-  for (auto& s : systems_) s->OnSceneUnloading(*this, scene);
-  auto objects = scene.objects_;
-  for (auto& o : objects)
-    if (!o->transform()->parent()) MarkTreeDestroyed(*o);
-  for (auto& o : objects) {
-    auto components = o->components();
-    for (auto& c : components) DestroyComponentNow(*c);
+  if (scene.loaded_)
+    for (auto& s : systems_) s->OnSceneUnloading(*this, scene);
+  // OnDisable/OnDestroy may create objects in the scene that is going (debris of a
+  // destroyed thing); they go with it. A few rounds cover debris of debris; whatever a
+  // runaway hook keeps creating after that goes without hooks.
+  constexpr int kRounds = 8;
+  for (int round = 0; round <= kRounds && !scene.objects_.empty(); ++round) {
+    auto objects = scene.objects_;
+    for (auto& o : objects)
+      if (!o->transform()->parent()) MarkTreeDestroyed(*o);
+    if (round < kRounds)
+      for (auto& o : objects) {
+        auto components = o->components();
+        for (auto& c : components) DestroyComponentNow(*c);
+      }
+    std::unordered_set<SceneObject*> done;
+    for (auto& o : objects) {
+      o->scene_ = nullptr;
+      done.insert(o.get());
+    }
+    std::erase_if(scene.objects_,
+                  [&](const std::shared_ptr<SceneObject>& p) { return done.count(p.get()) > 0; });
   }
-  for (auto& o : scene.objects_) o->scene_ = nullptr;
-  scene.objects_.clear();
   scene.loaded_ = false;
 }
 
@@ -491,7 +530,9 @@ std::string Runtime::LoadSceneNow(const std::string& name, bool additive) {
     return e.what();
   }
   if (!additive) {
-    for (auto& s : scenes_) UnloadScene(*s);
+    // By index and twice: hooks of a later scene may create objects in an earlier one.
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t i = 0; i < scenes_.size(); ++i) UnloadScene(*scenes_[i]);
     scenes_.clear();
     activeScene_ = nullptr;
   }
@@ -508,7 +549,8 @@ void Runtime::RunPendingLoads() {
   pendingLoads_.clear();
   for (auto& p : loads) {
     if (p.unload) {
-      auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == p.name; });
+      auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                             [&](auto& s) { return s->name() == p.name; });
       if (it == scenes_.end()) {
         Log::Warning(fmt::format("cannot unload scene \"{}\": it is not loaded", p.name));
         p.op->failed = true;
@@ -527,7 +569,9 @@ void Runtime::RunPendingLoads() {
   }
 }
 
-std::string Runtime::activeSceneName() const { return activeScene_ ? activeScene_->name() : ""; }
+std::string Runtime::activeSceneName() const {
+  return activeScene_ ? activeScene_->name() : "";
+}
 
 Scene* Runtime::GetSceneByName(const std::string& name) const {
   for (auto& s : scenes_)
@@ -568,7 +612,8 @@ void Runtime::ResumeOne(RoutineEntry& entry) {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
       Log::Error(fmt::format("a routine of \"{}\" failed: {}",
-                             owner && owner->sceneObject() ? owner->sceneObject()->name : "", e.what()));
+                             owner && owner->sceneObject() ? owner->sceneObject()->name : "",
+                             e.what()));
     } catch (...) {
       Log::Error("a routine failed");
     }
@@ -587,9 +632,12 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
     if (!r.handle || r.cancelled) continue;
     auto& p = r.handle.promise();
     bool ready = false;
-    if (endOfFrame) ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
-    else if (p.wait == RoutineWait::NEXT_FRAME) ready = p.yieldFrame < frame_;
-    else if (p.wait == RoutineWait::SECONDS) ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
+    if (endOfFrame)
+      ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
+    else if (p.wait == RoutineWait::NEXT_FRAME)
+      ready = p.yieldFrame < frame_;
+    else if (p.wait == RoutineWait::SECONDS)
+      ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
     if (ready) ids.push_back(r.id);
   }
   for (RoutineId id : ids) {
@@ -635,7 +683,8 @@ void Runtime::StopRoutinesOf(const SceneObject& object) {
 void Runtime::Pause(bool paused) {
   auto live = live_;
   for (auto& c : live)
-    if (!c->IsDestroyed()) CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (!c->IsDestroyed())
+      CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {
@@ -652,13 +701,9 @@ SceneObject* Instantiate(const Prefab& prefab, Transform* parent) {
 SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
   return Runtime::Current()->Instantiate(original, parent);
 }
-SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
-  SceneObject* o = Runtime::Current()->Instantiate(prefab, parent);
-  if (o) {
-    o->transform()->SetPosition(position);
-    o->transform()->SetRotation(rotation);
-  }
-  return o;
+SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                         Transform* parent) {
+  return Runtime::Current()->Instantiate(prefab, position, rotation, parent);
 }
 
 }  // namespace engine

@@ -100,6 +100,9 @@ class Runtime {
   // A copy of a prefab or of a live object tree; Awake/OnEnable run before it returns.
   SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  // A prefab copy placed in world space (position, rotation in degrees) before Awake.
+  SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                           Transform* parent = nullptr);
   // Marks the object (with its children and components) destroyed at once; it leaves
   // the frame loop and gets OnDisable/OnDestroy at the end of the frame.
   void Destroy(SceneObject* object);
@@ -173,6 +176,8 @@ class Runtime {
     std::shared_ptr<AsyncOperation> op;
   };
 
+  SceneObject* InstantiatePrefab(const Prefab& prefab, Transform* parent, const Vector3* position,
+                                 const float* rotation);
   void RunPendingLoads();
   void RunStarts();
   void ForEachLive(const std::function<void(Component&)>& hook);
@@ -235,10 +240,18 @@ struct Scenes {
   static std::string GetActiveSceneName() { return Runtime::Current()->activeSceneName(); }
 };
 
-inline void Destroy(SceneObject* o) { Runtime::Current()->Destroy(o); }
-inline void Destroy(Component* c) { Runtime::Current()->Destroy(c); }
-inline void DontDestroyOnLoad(SceneObject* o) { Runtime::Current()->DontDestroyOnLoad(o); }
-inline SceneObject* Find(const std::string& name) { return Runtime::Current()->Find(name); }
+inline void Destroy(SceneObject* o) {
+  Runtime::Current()->Destroy(o);
+}
+inline void Destroy(Component* c) {
+  Runtime::Current()->Destroy(c);
+}
+inline void DontDestroyOnLoad(SceneObject* o) {
+  Runtime::Current()->DontDestroyOnLoad(o);
+}
+inline SceneObject* Find(const std::string& name) {
+  return Runtime::Current()->Find(name);
+}
 SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,

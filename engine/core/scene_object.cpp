@@ -21,6 +21,9 @@ SceneObject::~SceneObject() {
     auto& siblings = transform_->parent_->children_;
     std::erase(siblings, transform_);
   }
+  // The transform itself may outlive this object in a strong slot.
+  transform_->children_.clear();
+  transform_->parent_ = nullptr;
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -36,8 +39,10 @@ void SceneObject::SetActive(bool active) {
   bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   Runtime* rt = Runtime::Current();
-  if (now) rt->NotifyActivated(*this);
-  else rt->NotifyDeactivated(*this);
+  if (now)
+    rt->NotifyActivated(*this);
+  else
+    rt->NotifyDeactivated(*this);
 }
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
