@@ -106,7 +106,8 @@ void Runtime::Frame(float dt) {
   Runtime* saved = current;
   current = this;
   ++frame_;
-  float clamped = std::clamp(dt, 0.0f, kMaximumDeltaTime);
+  // A negative or NaN frame length (a clock that jumped back) counts as zero.
+  float clamped = dt > 0 ? std::min(dt, kMaximumDeltaTime) : 0.0f;
   unscaledDeltaTime_ = clamped;
   unscaledTime_ += clamped;
   deltaTime_ = clamped * timeScale_;
@@ -598,11 +599,12 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
 
 void Runtime::ResumeOne(RoutineEntry& entry) {
   Routine::Handle h = entry.handle;
-  h.promise().wait = RoutineWait::NONE;
+  Routine::Handle inner = Routine::Innermost(h);
+  inner.promise().wait = RoutineWait::NONE;
   entry.running = true;
   RoutineId id = entry.id;
   Component* owner = entry.ownerRaw;
-  h.resume();
+  inner.resume();
   // entry may have moved (routines_ can grow inside resume); find it again by id.
   auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
   if (it == routines_.end()) return;
@@ -630,7 +632,7 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
   std::vector<RoutineId> ids;
   for (auto& r : routines_) {
     if (!r.handle || r.cancelled) continue;
-    auto& p = r.handle.promise();
+    auto& p = Routine::Innermost(r.handle).promise();
     bool ready = false;
     if (endOfFrame)
       ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
@@ -670,12 +672,17 @@ void Runtime::StopRoutine(RoutineId id) {
 
 void Runtime::StopRoutinesOf(const Component& owner) {
   for (auto& r : routines_)
-    if (r.ownerRaw == &owner) StopRoutine(r.id);
+    if (r.handle && !r.cancelled && r.ownerRaw == &owner) StopRoutine(r.id);
 }
 
 void Runtime::StopRoutinesOf(const SceneObject& object) {
-  for (auto& r : routines_)
-    if (r.ownerRaw && r.ownerRaw->sceneObject() == &object) StopRoutine(r.id);
+  // Stopped entries wait for the next routine pass to be swept; their owner may be
+  // freed by then, so only live entries are looked at, through the weak owner.
+  for (auto& r : routines_) {
+    if (!r.handle || r.cancelled) continue;
+    auto owner = r.owner.lock();
+    if (owner && r.ownerRaw->sceneObject() == &object) StopRoutine(r.id);
+  }
 }
 
 // ---- signals --------------------------------------------------------------------------

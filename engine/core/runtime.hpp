@@ -72,7 +72,9 @@ class Runtime {
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
-  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime * timeScale_ : deltaTime_; }
+  // Inside FixedUpdate: the fixed step, which always simulates 0.02 s of game time (the
+  // time scale changes how many steps run, not their length).
+  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
