@@ -14,6 +14,15 @@ std::string Resources::DisplayPath(const std::filesystem::path& file) const {
   return (std::filesystem::path("assets") / rel).generic_string();
 }
 
+bool Resources::IsSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/' ||
+      name.find("..") != std::string::npos)
+    return false;
+  for (char c : name)
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 Json Resources::ReadJson(const std::filesystem::path& file) const {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(DisplayPath(file), "", "cannot be read");

@@ -41,7 +41,9 @@ class Resources {
   template <class T>
   std::shared_ptr<T> LoadChecked(const std::string& name) {
     auto key = std::make_pair(std::type_index(typeid(T)), name);
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+      return std::static_pointer_cast<T>(it->second);
+    if (!IsSafeName(name)) return nullptr;
     std::shared_ptr<T> asset = T::LoadAsset(*this, name);
     if (asset) {
       asset->name = name;
@@ -64,6 +66,10 @@ class Resources {
 
   void Clear() { cache_.clear(); }
 
+  // A name from a file that stays inside its folder ("Level1", "levels/Level1"): not
+  // empty, not absolute, no "..", no backslash, no control characters.
+  static bool IsSafeName(const std::string& name);
+
   // Reads and parses a JSON file; throws LoadError naming the file on malformed input.
   Json ReadJson(const std::filesystem::path& file) const;
 
@@ -84,7 +90,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     if (!j.is_string()) ctx.Fail(path, "expected an asset name, got " + JsonKindName(j));
     const auto& name = j.get_ref<const std::string&>();
     m = ctx.resources().LoadChecked<T>(name);
-    if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " \"" + name + "\"");
+    if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " " + Quoted(name));
   }
   static Json Write(const std::shared_ptr<T>& m, WriteContext&) { return m ? Json(m->name) : Json(); }
   static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) { dst = src; }

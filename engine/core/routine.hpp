@@ -21,8 +21,8 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait = RoutineWait::NONE;
-    double until = 0;         // game time for SECONDS
-    uint64_t yieldFrame = 0;  // frame in which the routine last suspended
+    double until = 0;          // game time for SECONDS
+    uint64_t yieldFrame = 0;   // frame in which the routine last suspended
     std::exception_ptr error;
     std::coroutine_handle<promise_type> child;   // the nested routine being awaited
     std::coroutine_handle<promise_type> parent;  // the routine awaiting this one

@@ -242,18 +242,10 @@ struct Scenes {
   static std::string GetActiveSceneName() { return Runtime::Current()->activeSceneName(); }
 };
 
-inline void Destroy(SceneObject* o) {
-  Runtime::Current()->Destroy(o);
-}
-inline void Destroy(Component* c) {
-  Runtime::Current()->Destroy(c);
-}
-inline void DontDestroyOnLoad(SceneObject* o) {
-  Runtime::Current()->DontDestroyOnLoad(o);
-}
-inline SceneObject* Find(const std::string& name) {
-  return Runtime::Current()->Find(name);
-}
+inline void Destroy(SceneObject* o) { Runtime::Current()->Destroy(o); }
+inline void Destroy(Component* c) { Runtime::Current()->Destroy(c); }
+inline void DontDestroyOnLoad(SceneObject* o) { Runtime::Current()->DontDestroyOnLoad(o); }
+inline SceneObject* Find(const std::string& name) { return Runtime::Current()->Find(name); }
 SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,

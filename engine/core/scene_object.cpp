@@ -39,10 +39,8 @@ void SceneObject::SetActive(bool active) {
   bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   Runtime* rt = Runtime::Current();
-  if (now)
-    rt->NotifyActivated(*this);
-  else
-    rt->NotifyDeactivated(*this);
+  if (now) rt->NotifyActivated(*this);
+  else rt->NotifyDeactivated(*this);
 }
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
