@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -44,7 +45,20 @@ class Resources {
     if (auto it = cache_.find(key); it != cache_.end())
       return std::static_pointer_cast<T>(it->second);
     if (!IsSafeName(name)) return nullptr;
-    std::shared_ptr<T> asset = T::LoadAsset(*this, name);
+    // Asset fields read while loading may name this asset again (a circle); they ask
+    // IsLoading first, so this never recurses without end.
+    loading_.insert(key);
+    struct Done {
+      Resources* r;
+      std::pair<std::type_index, std::string> key;
+      ~Done() { r->loading_.erase(key); }
+    } done{this, key};
+    std::shared_ptr<T> asset;
+    // Data assets share one loader templated on the class (DataAsset::LoadAsset<T>).
+    if constexpr (requires { T::template LoadAsset<T>(*this, name); })
+      asset = T::template LoadAsset<T>(*this, name);
+    else
+      asset = T::LoadAsset(*this, name);
     if (asset) {
       asset->name = name;
       cache_[key] = asset;
@@ -57,6 +71,13 @@ class Resources {
   void Add(const std::string& name, std::shared_ptr<T> asset) {
     asset->name = name;
     cache_[std::make_pair(std::type_index(typeid(T)), name)] = std::move(asset);
+  }
+
+  // The asset is being loaded right now and is not in the cache yet.
+  template <class T>
+  bool IsLoading(const std::string& name) const {
+    auto key = std::make_pair(std::type_index(typeid(T)), name);
+    return loading_.count(key) > 0 && cache_.count(key) == 0;
   }
 
   template <class T>
@@ -76,6 +97,7 @@ class Resources {
  private:
   std::filesystem::path assetsDir_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Object>> cache_;
+  std::set<std::pair<std::type_index, std::string>> loading_;
 };
 
 // Fields holding an asset by name.
@@ -89,6 +111,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     }
     if (!j.is_string()) ctx.Fail(path, "expected an asset name, got " + JsonKindName(j));
     const auto& name = j.get_ref<const std::string&>();
+    if (ctx.resources().IsLoading<T>(name))
+      ctx.Fail(path, std::string(T::kAssetKind) + " " + Quoted(name) + " refers to itself");
     m = ctx.resources().LoadChecked<T>(name);
     if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " " + Quoted(name));
   }

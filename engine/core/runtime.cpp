@@ -322,6 +322,10 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent
   cloner.CopyFields(original);
   if (parent) {
     root->transform()->SetParent(parent, false);
+  } else {
+    // A copy without a parent stands where the original stands in the world.
+    root->transform()->localPosition = original.transform()->position();
+    root->transform()->localRotation = original.transform()->rotation();
   }
   Scene* scene = parent ? parent->sceneObject()->scene() : original.scene();
   if (!scene || scene == persistent_.get()) scene = activeScene_ ? activeScene_ : scene;
