@@ -30,7 +30,8 @@ Json Resources::ReadJson(const std::filesystem::path& file) const {
   buffer << in.rdbuf();
   try {
     return Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only parse errors: a number beyond double's range ("1e400") is out_of_range.
     // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, ...".
     std::string what = e.what();
     auto at = what.find("] ");

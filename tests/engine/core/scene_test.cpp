@@ -174,6 +174,8 @@ TEST_F(SceneTest, FileErrorsNameTheFileAndTheJsonPath) {
        at + "malformed JSON: parse error at line 1, column 14: syntax error while parsing value - "
             "unexpected end of "
             "input; expected '[', '{', or a literal"},
+      {"number beyond any range", R"(!{"objects": [{"layer": 1e400}]})",
+       at + "malformed JSON: number overflow parsing '1e400'"},
       {"not an object", "![1, 2]", at + "/: expected an object with \"objects\", got an array"},
       {"no objects", "!{}", at + "/: a scene needs \"objects\""},
       {"objects of the wrong kind", R"(!{"objects": {}})",
