@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+constexpr int kMaxObjectDepth = 100;
 
 // Prefabs whose first build (their validation) is under way, outermost first. Reaching
 // one of them again while building means a prefab contains itself.
@@ -35,13 +36,17 @@ class TreeBuilder : public ReadContext {
     pending_.push_back({objectPath, jsonPath, std::move(set)});
   }
 
-  SceneObject* BuildNode(const Json& node, const std::string& path, Transform* parent) {
+  // level: how deep the node sits in the whole tree, prefab instances included.
+  SceneObject* BuildNode(const Json& node, const std::string& path, Transform* parent,
+                         int level = 0) {
     if (!node.is_object()) Fail(path, "expected an object, got " + JsonKindName(node));
+    // Building recurses per level; a bound keeps a hostile file from exhausting the stack.
+    if (level >= kMaxObjectDepth) Fail(path, "objects nested too deeply (more than 100 levels)");
     std::shared_ptr<SceneObject> obj;
     bool fromPrefab = false;
     if (auto it = node.find("prefab"); it != node.end()) {
       if (!it->is_string()) Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
-      obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab");
+      obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab", level);
       fromPrefab = true;
     } else {
       obj = std::make_shared<SceneObject>();
@@ -74,7 +79,7 @@ class TreeBuilder : public ReadContext {
       } else if (key == "children") {
         if (!value.is_array()) Fail(at, "expected an array, got " + JsonKindName(value));
         for (size_t i = 0; i < value.size(); ++i)
-          BuildNode(value[i], at + "/" + std::to_string(i), obj->transform());
+          BuildNode(value[i], at + "/" + std::to_string(i), obj->transform(), level + 1);
       } else {
         Fail(at, "unknown key " + Quoted(key));
       }
@@ -99,7 +104,8 @@ class TreeBuilder : public ReadContext {
     std::function<void(SceneObject*)> set;
   };
 
-  std::shared_ptr<SceneObject> InstantiatePrefab(const std::string& name, const std::string& at) {
+  std::shared_ptr<SceneObject> InstantiatePrefab(const std::string& name, const std::string& at,
+                                                 int level) {
     auto& validating = PrefabsBeingValidated();
     if (std::find(chain_.begin(), chain_.end(), name) != chain_.end() ||
         std::find(validating.begin(), validating.end(), name) != validating.end())
@@ -110,7 +116,7 @@ class TreeBuilder : public ReadContext {
     std::vector<std::string> chain = chain_;
     chain.push_back(name);
     TreeBuilder sub(resources_, prefab->file, depth_ + 1, std::move(chain));
-    sub.BuildNode(prefab->description, "", nullptr);
+    sub.BuildNode(prefab->description, "", nullptr, level);
     sub.ResolveAll();
     for (auto& o : sub.objects_) objects_.push_back(o);
     return sub.objects_.front();
