@@ -78,6 +78,60 @@ std::string JsonKindName(const Json& j) {
   }
 }
 
+std::string Quoted(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string JsonPathStep(const std::string& key) {
+  std::string quoted = Quoted(key);
+  std::string inner = quoted.substr(1, quoted.size() - 2);
+  std::string out;
+  for (char c : inner) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool ReadInt(const Json& j, int& out) {
+  constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (j.is_number_unsigned()) {
+    auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(hi)) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    auto v = j.get<int64_t>();
+    if (v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(lo) &&
+        d <= static_cast<double>(hi)) {
+      out = static_cast<int>(d);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  // Converting a double beyond float's range is undefined; such a value is a fault.
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 void ReadNumbers(const Json& j, ReadContext& ctx, const std::string& path, float* out,
                  size_t minCount, size_t maxCount, const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
@@ -85,13 +139,15 @@ void ReadNumbers(const Json& j, ReadContext& ctx, const std::string& path, float
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number())
       ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKindName(j[i]));
-    out[i] = j[i].get<float>();
+    if (!ReadFloat(j[i], out[i])) ctx.Fail(path + "/" + std::to_string(i), "number out of range");
   }
 }
 
 void FieldTraits<Color>::Read(Color& m, const Json& j, ReadContext& ctx, const std::string& path) {
   if (j.is_string()) {
-    if (!Color::FromHex(j.get_ref<const std::string&>().c_str(), m))
+    const auto& text = j.get_ref<const std::string&>();
+    // FromHex reads a C string: a NUL would hide the rest of the text.
+    if (text.find('\0') != std::string::npos || !Color::FromHex(text.c_str(), m))
       ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return;
   }

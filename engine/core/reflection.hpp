@@ -137,6 +137,17 @@ void RegisterType() {
 // ---- field traits --------------------------------------------------------------------
 
 std::string JsonKindName(const Json& j);
+// Text from a file as shown in a message: in double quotes, with quotes, backslashes
+// and control characters escaped as in JSON, so a message stays one line.
+std::string Quoted(const std::string& text);
+// One step of a JSON path ("/objects/4/doors"): '~' and '/' escaped as in a JSON
+// pointer, control characters as in JSON text.
+std::string JsonPathStep(const std::string& key);
+// Reads a JSON integer that fits in int; false for anything else (fractions, numbers
+// beyond the range, other kinds).
+bool ReadInt(const Json& j, int& out);
+// Reads a JSON number that fits in float (finite, within its range).
+bool ReadFloat(const Json& j, float& out);
 
 template <class M, class Enable = void>
 struct FieldTraits;  // specialise for every field type
@@ -160,20 +171,8 @@ template <>
 struct FieldTraits<int> : DefaultCopy<int> {
   static constexpr FieldKind kind = FieldKind::INT;
   static void Read(int& m, const Json& j, ReadContext& ctx, const std::string& path) {
-    if (j.is_number_integer()) {
-      auto v = j.get<int64_t>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ctx.Fail(path, "integer out of range");
-      m = static_cast<int>(v);
-      return;
-    }
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2147483648.0) {
-        m = static_cast<int>(d);
-        return;
-      }
-    }
+    if (ReadInt(j, m)) return;
+    if (j.is_number_integer()) ctx.Fail(path, "integer out of range");
     ctx.Fail(path, "expected an integer, got " + JsonKindName(j));
   }
   static Json Write(const int& m, WriteContext&) { return m; }
@@ -184,7 +183,7 @@ struct FieldTraits<float> : DefaultCopy<float> {
   static constexpr FieldKind kind = FieldKind::FLOAT;
   static void Read(float& m, const Json& j, ReadContext& ctx, const std::string& path) {
     if (!j.is_number()) ctx.Fail(path, "expected a number, got " + JsonKindName(j));
-    m = j.get<float>();
+    if (!ReadFloat(j, m)) ctx.Fail(path, "number out of range");
   }
   static Json Write(const float& m, WriteContext&) { return m; }
 };
@@ -279,10 +278,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : DefaultCopy<E> {
           m = static_cast<E>(e.value);
           return;
         }
-      ctx.Fail(path, "no member \"" + j.get<std::string>() + "\" in this enumeration");
+      ctx.Fail(path, "no member " + Quoted(j.get<std::string>()) + " in this enumeration");
     }
     if (j.is_number_integer()) {
-      m = static_cast<E>(j.get<int>());
+      int v = 0;
+      if (!ReadInt(j, v)) ctx.Fail(path, "integer out of range");
+      m = static_cast<E>(v);
       return;
     }
     ctx.Fail(path, "expected an enumeration member name or number, got " + JsonKindName(j));

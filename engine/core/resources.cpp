@@ -14,6 +14,15 @@ std::string Resources::DisplayPath(const std::filesystem::path& file) const {
   return (std::filesystem::path("assets") / rel).generic_string();
 }
 
+bool Resources::IsSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/' ||
+      name.find("..") != std::string::npos)
+    return false;
+  for (char c : name)
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 Json Resources::ReadJson(const std::filesystem::path& file) const {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(DisplayPath(file), "", "cannot be read");
@@ -21,7 +30,8 @@ Json Resources::ReadJson(const std::filesystem::path& file) const {
   buffer << in.rdbuf();
   try {
     return Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only parse errors: a number beyond double's range ("1e400") is out_of_range.
     // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, ...".
     std::string what = e.what();
     auto at = what.find("] ");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -16,20 +17,6 @@ namespace engine {
 
 // A named object loaded from the assets folder.
 class Asset : public Object {};
-
-class Resources;
-
-// How an asset class loads: data assets through the templated DataAsset::LoadAsset<T>,
-// every other asset class through its own static LoadAsset.
-template <class T>
-auto LoadAssetFor(Resources& r, const std::string& name, int)
-    -> decltype(T::template LoadAsset<T>(r, name)) {
-  return T::template LoadAsset<T>(r, name);
-}
-template <class T>
-auto LoadAssetFor(Resources& r, const std::string& name, long) -> decltype(T::LoadAsset(r, name)) {
-  return T::LoadAsset(r, name);
-}
 
 class Resources {
  public:
@@ -57,7 +44,21 @@ class Resources {
     auto key = std::make_pair(std::type_index(typeid(T)), name);
     if (auto it = cache_.find(key); it != cache_.end())
       return std::static_pointer_cast<T>(it->second);
-    std::shared_ptr<T> asset = LoadAssetFor<T>(*this, name, 0);
+    if (!IsSafeName(name)) return nullptr;
+    // Asset fields read while loading may name this asset again (a circle); they ask
+    // IsLoading first, so this never recurses without end.
+    loading_.insert(key);
+    struct Done {
+      Resources* r;
+      std::pair<std::type_index, std::string> key;
+      ~Done() { r->loading_.erase(key); }
+    } done{this, key};
+    std::shared_ptr<T> asset;
+    // Data assets share one loader templated on the class (DataAsset::LoadAsset<T>).
+    if constexpr (requires { T::template LoadAsset<T>(*this, name); })
+      asset = T::template LoadAsset<T>(*this, name);
+    else
+      asset = T::LoadAsset(*this, name);
     if (asset) {
       asset->name = name;
       cache_[key] = asset;
@@ -72,6 +73,13 @@ class Resources {
     cache_[std::make_pair(std::type_index(typeid(T)), name)] = std::move(asset);
   }
 
+  // The asset is being loaded right now and is not in the cache yet.
+  template <class T>
+  bool IsLoading(const std::string& name) const {
+    auto key = std::make_pair(std::type_index(typeid(T)), name);
+    return loading_.count(key) > 0 && cache_.count(key) == 0;
+  }
+
   template <class T>
   void Remove(const std::string& name) {
     cache_.erase(std::make_pair(std::type_index(typeid(T)), name));
@@ -79,35 +87,37 @@ class Resources {
 
   void Clear() { cache_.clear(); }
 
+  // A name from a file that stays inside its folder ("Level1", "levels/Level1"): not
+  // empty, not absolute, no "..", no backslash, no control characters.
+  static bool IsSafeName(const std::string& name);
+
   // Reads and parses a JSON file; throws LoadError naming the file on malformed input.
   Json ReadJson(const std::filesystem::path& file) const;
 
  private:
   std::filesystem::path assetsDir_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Object>> cache_;
+  std::set<std::pair<std::type_index, std::string>> loading_;
 };
 
 // Fields holding an asset by name.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static constexpr FieldKind kind = FieldKind::ASSET_REF;
-  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx,
-                   const std::string& path) {
+  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx, const std::string& path) {
     if (j.is_null()) {
       m.reset();
       return;
     }
     if (!j.is_string()) ctx.Fail(path, "expected an asset name, got " + JsonKindName(j));
     const auto& name = j.get_ref<const std::string&>();
+    if (ctx.resources().IsLoading<T>(name))
+      ctx.Fail(path, std::string(T::kAssetKind) + " " + Quoted(name) + " refers to itself");
     m = ctx.resources().LoadChecked<T>(name);
-    if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " \"" + name + "\"");
+    if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " " + Quoted(name));
   }
-  static Json Write(const std::shared_ptr<T>& m, WriteContext&) {
-    return m ? Json(m->name) : Json();
-  }
-  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) {
-    dst = src;
-  }
+  static Json Write(const std::shared_ptr<T>& m, WriteContext&) { return m ? Json(m->name) : Json(); }
+  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) { dst = src; }
 };
 
 }  // namespace engine

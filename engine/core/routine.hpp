@@ -2,6 +2,10 @@
 // Resumable routines as C++20 coroutines. A component starts one with StartRoutine; it
 // waits with co_await on WaitForSeconds (scaled game time), NextFrame or EndOfFrame.
 // A routine stops when its component's scene object is deactivated or destroyed.
+//
+// A routine may co_await another routine: the inner one runs at once, its waits are the
+// outer one's, and the outer one goes on when it ends (its failure is rethrown there).
+// Stopping the outer routine ends the inner one with it.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -20,16 +24,53 @@ class Routine {
     double until = 0;         // game time for SECONDS
     uint64_t yieldFrame = 0;  // frame in which the routine last suspended
     std::exception_ptr error;
+    std::coroutine_handle<promise_type> child;   // the nested routine being awaited
+    std::coroutine_handle<promise_type> parent;  // the routine awaiting this one
+
+    // Hands control back to the awaiting routine, if any.
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+        if (auto p = h.promise().parent) {
+          p.promise().child = {};
+          return p;
+        }
+        return std::noop_coroutine();
+      }
+      void await_resume() const noexcept {}
+    };
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
+
+  // The routine whose wait decides when this one goes on: the innermost nested one.
+  static Handle Innermost(Handle h) {
+    while (h && h.promise().child) h = h.promise().child;
+    return h;
+  }
+
+  // co_await on a routine runs it as a nested routine. The Routine temporary stays in
+  // the awaiting frame until the await ends, so destroying that frame ends the child.
+  struct NestedAwaiter {
+    Handle nested;
+    bool await_ready() const noexcept { return !nested || nested.done(); }
+    std::coroutine_handle<> await_suspend(Handle awaiting) const noexcept {
+      awaiting.promise().child = nested;
+      nested.promise().parent = awaiting;
+      return nested;
+    }
+    void await_resume() const {
+      if (nested && nested.promise().error) std::rethrow_exception(nested.promise().error);
+    }
+  };
+  NestedAwaiter operator co_await() && noexcept { return {handle_}; }
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

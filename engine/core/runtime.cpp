@@ -12,9 +12,6 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/pointer_over.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/settings_store.hpp"
 
@@ -53,24 +50,17 @@ void LoadLayerNames(Resources& resources) {
     if (layers == j.end() || !layers->is_array()) return;
     Layers::ResetToDefaults();
     for (size_t i = 0; i < layers->size() && i < Layers::kCount; ++i)
-      if ((*layers)[i].is_string())
-        Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+      if ((*layers)[i].is_string()) Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
   } catch (const LoadError& e) {
     Log::Error(e.what());
   }
 }
 }  // namespace
 
-double RoutineClockNow() {
-  return current ? current->time() : 0;
-}
-uint64_t RoutineFrameNow() {
-  return current ? current->frameCount() : 0;
-}
+double RoutineClockNow() { return current ? current->time() : 0; }
+uint64_t RoutineFrameNow() { return current ? current->frameCount() : 0; }
 
-Runtime* Runtime::Current() {
-  return current;
-}
+Runtime* Runtime::Current() { return current; }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = FindAssets();
@@ -81,9 +71,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   resources_ = std::make_unique<Resources>(options_.assetsDir);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   LoadLayerNames(*resources_);
-  AddSystem(std::make_unique<InputSystem>());
-  AddSystem(std::make_unique<PhysicsWorld>(*this));
-  AddSystem(std::make_unique<PointerOverSystem>());
 }
 
 Runtime::~Runtime() {
@@ -112,7 +99,8 @@ void Runtime::Frame(float dt) {
   Runtime* saved = current;
   current = this;
   ++frame_;
-  float clamped = std::clamp(dt, 0.0f, kMaximumDeltaTime);
+  // A negative or NaN frame length (a clock that jumped back) counts as zero.
+  float clamped = dt > 0 ? std::min(dt, kMaximumDeltaTime) : 0.0f;
   unscaledDeltaTime_ = clamped;
   unscaledTime_ += clamped;
   deltaTime_ = clamped * timeScale_;
@@ -241,6 +229,16 @@ SceneObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
 }
 
 SceneObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
+  return InstantiatePrefab(prefab, parent, nullptr, nullptr);
+}
+
+SceneObject* Runtime::Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                                  Transform* parent) {
+  return InstantiatePrefab(prefab, parent, &position, &rotation);
+}
+
+SceneObject* Runtime::InstantiatePrefab(const Prefab& prefab, Transform* parent,
+                                        const Vector3* position, const float* rotation) {
   BuiltTree tree;
   try {
     tree = SceneLoader::BuildPrefab(*resources_, prefab);
@@ -250,6 +248,9 @@ SceneObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
   }
   SceneObject* root = tree.roots.front();
   if (parent) root->transform()->SetParent(parent, false);
+  // The placement is in place before Awake sees it.
+  if (position) root->transform()->SetPosition(*position);
+  if (rotation) root->transform()->SetRotation(*rotation);
   Scene* scene = parent ? parent->sceneObject()->scene() : activeScene_;
   if (!scene) {
     scenes_.push_back(std::make_unique<Scene>(""));
@@ -292,8 +293,7 @@ class TreeCloner : public CloneContext {
       copy->AttachComponent(std::move(made));
     }
     for (Transform* child : src.transform()->children())
-      if (!child->sceneObject()->IsDestroyed())
-        CloneShape(*child->sceneObject(), copy->transform());
+      if (!child->sceneObject()->IsDestroyed()) CloneShape(*child->sceneObject(), copy->transform());
     return copy;
   }
 
@@ -322,6 +322,10 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent
   cloner.CopyFields(original);
   if (parent) {
     root->transform()->SetParent(parent, false);
+  } else {
+    // A copy without a parent stands where the original stands in the world.
+    root->transform()->localPosition = original.transform()->position();
+    root->transform()->localRotation = original.transform()->rotation();
   }
   Scene* scene = parent ? parent->sceneObject()->scene() : original.scene();
   if (!scene || scene == persistent_.get()) scene = activeScene_ ? activeScene_ : scene;
@@ -386,8 +390,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     o->scene_ = nullptr;
   }
   auto sweep = [&](Scene& s) {
-    std::erase_if(s.objects_,
-                  [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
+    std::erase_if(s.objects_, [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
   };
   for (auto& s : scenes_) sweep(*s);
   sweep(*persistent_);
@@ -402,8 +405,11 @@ void Runtime::FlushDestroys() {
         if (so->scene_) DestroyNow(*so);
       } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
         DestroyComponentNow(*c);
-        if (SceneObject* owner = c->owner_)
+        // Detached: a strong slot that outlives the object must not see it through owner_.
+        if (SceneObject* owner = c->owner_) {
           std::erase_if(owner->components_, [&](auto& p) { return p.get() == c; });
+          c->owner_ = nullptr;
+        }
       }
     }
   }
@@ -411,16 +417,29 @@ void Runtime::FlushDestroys() {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-  for (auto& s : systems_) s->OnSceneUnloading(*this, scene);
-  auto objects = scene.objects_;
-  for (auto& o : objects)
-    if (!o->transform()->parent()) MarkTreeDestroyed(*o);
-  for (auto& o : objects) {
-    auto components = o->components();
-    for (auto& c : components) DestroyComponentNow(*c);
+  if (scene.loaded_)
+    for (auto& s : systems_) s->OnSceneUnloading(*this, scene);
+  // OnDisable/OnDestroy may create objects in the scene that is going (debris of a
+  // destroyed thing); they go with it. A few rounds cover debris of debris; whatever a
+  // runaway hook keeps creating after that goes without hooks.
+  constexpr int kRounds = 8;
+  for (int round = 0; round <= kRounds && !scene.objects_.empty(); ++round) {
+    auto objects = scene.objects_;
+    for (auto& o : objects)
+      if (!o->transform()->parent()) MarkTreeDestroyed(*o);
+    if (round < kRounds)
+      for (auto& o : objects) {
+        auto components = o->components();
+        for (auto& c : components) DestroyComponentNow(*c);
+      }
+    std::unordered_set<SceneObject*> done;
+    for (auto& o : objects) {
+      o->scene_ = nullptr;
+      done.insert(o.get());
+    }
+    std::erase_if(scene.objects_,
+                  [&](const std::shared_ptr<SceneObject>& p) { return done.count(p.get()) > 0; });
   }
-  for (auto& o : scene.objects_) o->scene_ = nullptr;
-  scene.objects_.clear();
   scene.loaded_ = false;
 }
 
@@ -507,7 +526,9 @@ std::string Runtime::LoadSceneNow(const std::string& name, bool additive) {
     return e.what();
   }
   if (!additive) {
-    for (auto& s : scenes_) UnloadScene(*s);
+    // By index and twice: hooks of a later scene may create objects in an earlier one.
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t i = 0; i < scenes_.size(); ++i) UnloadScene(*scenes_[i]);
     scenes_.clear();
     activeScene_ = nullptr;
   }
@@ -524,8 +545,7 @@ void Runtime::RunPendingLoads() {
   pendingLoads_.clear();
   for (auto& p : loads) {
     if (p.unload) {
-      auto it = std::find_if(scenes_.begin(), scenes_.end(),
-                             [&](auto& s) { return s->name() == p.name; });
+      auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == p.name; });
       if (it == scenes_.end()) {
         Log::Warning(fmt::format("cannot unload scene \"{}\": it is not loaded", p.name));
         p.op->failed = true;
@@ -544,9 +564,7 @@ void Runtime::RunPendingLoads() {
   }
 }
 
-std::string Runtime::activeSceneName() const {
-  return activeScene_ ? activeScene_->name() : "";
-}
+std::string Runtime::activeSceneName() const { return activeScene_ ? activeScene_->name() : ""; }
 
 Scene* Runtime::GetSceneByName(const std::string& name) const {
   for (auto& s : scenes_)
@@ -573,11 +591,12 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
 
 void Runtime::ResumeOne(RoutineEntry& entry) {
   Routine::Handle h = entry.handle;
-  h.promise().wait = RoutineWait::NONE;
+  Routine::Handle inner = Routine::Innermost(h);
+  inner.promise().wait = RoutineWait::NONE;
   entry.running = true;
   RoutineId id = entry.id;
   Component* owner = entry.ownerRaw;
-  h.resume();
+  inner.resume();
   // entry may have moved (routines_ can grow inside resume); find it again by id.
   auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
   if (it == routines_.end()) return;
@@ -587,8 +606,7 @@ void Runtime::ResumeOne(RoutineEntry& entry) {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
       Log::Error(fmt::format("a routine of \"{}\" failed: {}",
-                             owner && owner->sceneObject() ? owner->sceneObject()->name : "",
-                             e.what()));
+                             owner && owner->sceneObject() ? owner->sceneObject()->name : "", e.what()));
     } catch (...) {
       Log::Error("a routine failed");
     }
@@ -605,14 +623,11 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
   std::vector<RoutineId> ids;
   for (auto& r : routines_) {
     if (!r.handle || r.cancelled) continue;
-    auto& p = r.handle.promise();
+    auto& p = Routine::Innermost(r.handle).promise();
     bool ready = false;
-    if (endOfFrame)
-      ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
-    else if (p.wait == RoutineWait::NEXT_FRAME)
-      ready = p.yieldFrame < frame_;
-    else if (p.wait == RoutineWait::SECONDS)
-      ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
+    if (endOfFrame) ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
+    else if (p.wait == RoutineWait::NEXT_FRAME) ready = p.yieldFrame < frame_;
+    else if (p.wait == RoutineWait::SECONDS) ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
     if (ready) ids.push_back(r.id);
   }
   for (RoutineId id : ids) {
@@ -645,12 +660,17 @@ void Runtime::StopRoutine(RoutineId id) {
 
 void Runtime::StopRoutinesOf(const Component& owner) {
   for (auto& r : routines_)
-    if (r.ownerRaw == &owner) StopRoutine(r.id);
+    if (r.handle && !r.cancelled && r.ownerRaw == &owner) StopRoutine(r.id);
 }
 
 void Runtime::StopRoutinesOf(const SceneObject& object) {
-  for (auto& r : routines_)
-    if (r.ownerRaw && r.ownerRaw->sceneObject() == &object) StopRoutine(r.id);
+  // Stopped entries wait for the next routine pass to be swept; their owner may be
+  // freed by then, so only live entries are looked at, through the weak owner.
+  for (auto& r : routines_) {
+    if (!r.handle || r.cancelled) continue;
+    auto owner = r.owner.lock();
+    if (owner && r.ownerRaw->sceneObject() == &object) StopRoutine(r.id);
+  }
 }
 
 // ---- signals --------------------------------------------------------------------------
@@ -658,8 +678,7 @@ void Runtime::StopRoutinesOf(const SceneObject& object) {
 void Runtime::Pause(bool paused) {
   auto live = live_;
   for (auto& c : live)
-    if (!c->IsDestroyed())
-      CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (!c->IsDestroyed()) CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {
@@ -678,12 +697,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
 }
 SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,
                          Transform* parent) {
-  SceneObject* o = Runtime::Current()->Instantiate(prefab, parent);
-  if (o) {
-    o->transform()->SetPosition(position);
-    o->transform()->SetRotation(rotation);
-  }
-  return o;
+  return Runtime::Current()->Instantiate(prefab, position, rotation, parent);
 }
 
 }  // namespace engine

@@ -72,7 +72,9 @@ class Runtime {
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
-  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime * timeScale_ : deltaTime_; }
+  // Inside FixedUpdate: the fixed step, which always simulates 0.02 s of game time (the
+  // time scale changes how many steps run, not their length).
+  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -100,6 +102,9 @@ class Runtime {
   // A copy of a prefab or of a live object tree; Awake/OnEnable run before it returns.
   SceneObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  // A prefab copy placed in world space (position, rotation in degrees) before Awake.
+  SceneObject* Instantiate(const Prefab& prefab, Vector3 position, float rotation,
+                           Transform* parent = nullptr);
   // Marks the object (with its children and components) destroyed at once; it leaves
   // the frame loop and gets OnDisable/OnDestroy at the end of the frame.
   void Destroy(SceneObject* object);
@@ -173,6 +178,8 @@ class Runtime {
     std::shared_ptr<AsyncOperation> op;
   };
 
+  SceneObject* InstantiatePrefab(const Prefab& prefab, Transform* parent, const Vector3* position,
+                                 const float* rotation);
   void RunPendingLoads();
   void RunStarts();
   void ForEachLive(const std::function<void(Component&)>& hook);

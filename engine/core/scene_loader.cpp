@@ -11,11 +11,21 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+constexpr int kMaxObjectDepth = 100;
+
+// Prefabs whose first build (their validation) is under way, outermost first. Reaching
+// one of them again while building means a prefab contains itself.
+std::vector<std::string>& PrefabsBeingValidated() {
+  thread_local std::vector<std::string> names;
+  return names;
+}
 
 class TreeBuilder : public ReadContext {
  public:
-  TreeBuilder(Resources& resources, std::string file, int depth)
-      : resources_(resources), depth_(depth) {
+  // chain: the prefabs being expanded around this file, outermost first.
+  TreeBuilder(Resources& resources, std::string file, int depth,
+              std::vector<std::string> chain = {})
+      : resources_(resources), depth_(depth), chain_(std::move(chain)) {
     file_ = std::move(file);
   }
 
@@ -26,26 +36,27 @@ class TreeBuilder : public ReadContext {
     pending_.push_back({objectPath, jsonPath, std::move(set)});
   }
 
-  SceneObject* BuildNode(const Json& node, const std::string& path, Transform* parent) {
+  // level: how deep the node sits in the whole tree, prefab instances included.
+  SceneObject* BuildNode(const Json& node, const std::string& path, Transform* parent,
+                         int level = 0) {
     if (!node.is_object()) Fail(path, "expected an object, got " + JsonKindName(node));
+    // Building recurses per level; a bound keeps a hostile file from exhausting the stack.
+    if (level >= kMaxObjectDepth) Fail(path, "objects nested too deeply (more than 100 levels)");
     std::shared_ptr<SceneObject> obj;
     bool fromPrefab = false;
     if (auto it = node.find("prefab"); it != node.end()) {
-      if (!it->is_string())
-        Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
-      obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab");
+      if (!it->is_string()) Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
+      obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab", level);
       fromPrefab = true;
     } else {
       obj = std::make_shared<SceneObject>();
       objects_.push_back(obj);
     }
-    if (parent)
-      obj->transform()->SetParent(parent, false);
-    else
-      roots_.push_back(obj.get());
+    if (parent) obj->transform()->SetParent(parent, false);
+    else roots_.push_back(obj.get());
 
     for (auto& [key, value] : node.items()) {
-      std::string at = path + "/" + key;
+      std::string at = path + "/" + JsonPathStep(key);
       if (key == "prefab") continue;
       if (key == "name") {
         if (!value.is_string()) Fail(at, "expected a text, got " + JsonKindName(value));
@@ -68,9 +79,9 @@ class TreeBuilder : public ReadContext {
       } else if (key == "children") {
         if (!value.is_array()) Fail(at, "expected an array, got " + JsonKindName(value));
         for (size_t i = 0; i < value.size(); ++i)
-          BuildNode(value[i], at + "/" + std::to_string(i), obj->transform());
+          BuildNode(value[i], at + "/" + std::to_string(i), obj->transform(), level + 1);
       } else {
-        Fail(at, "unknown key \"" + key + "\"");
+        Fail(at, "unknown key " + Quoted(key));
       }
     }
     return obj.get();
@@ -79,7 +90,7 @@ class TreeBuilder : public ReadContext {
   void ResolveAll() {
     for (auto& p : pending_) {
       SceneObject* target = FindByPath(p.objectPath);
-      if (!target) Fail(p.jsonPath, "no object \"" + p.objectPath + "\"");
+      if (!target) Fail(p.jsonPath, "no object " + Quoted(p.objectPath));
       p.set(target);
     }
     pending_.clear();
@@ -93,13 +104,19 @@ class TreeBuilder : public ReadContext {
     std::function<void(SceneObject*)> set;
   };
 
-  std::shared_ptr<SceneObject> InstantiatePrefab(const std::string& name, const std::string& at) {
-    if (depth_ >= kMaxPrefabDepth)
-      Fail(at, "prefabs nested too deeply (a prefab that contains itself?)");
+  std::shared_ptr<SceneObject> InstantiatePrefab(const std::string& name, const std::string& at,
+                                                 int level) {
+    auto& validating = PrefabsBeingValidated();
+    if (std::find(chain_.begin(), chain_.end(), name) != chain_.end() ||
+        std::find(validating.begin(), validating.end(), name) != validating.end())
+      Fail(at, "prefab " + Quoted(name) + " contains itself");
+    if (depth_ >= kMaxPrefabDepth) Fail(at, "prefabs nested too deeply");
     std::shared_ptr<Prefab> prefab = resources_.LoadChecked<Prefab>(name);
-    if (!prefab) Fail(at, "no prefab \"" + name + "\"");
-    TreeBuilder sub(resources_, prefab->file, depth_ + 1);
-    sub.BuildNode(prefab->description, "", nullptr);
+    if (!prefab) Fail(at, "no prefab " + Quoted(name));
+    std::vector<std::string> chain = chain_;
+    chain.push_back(name);
+    TreeBuilder sub(resources_, prefab->file, depth_ + 1, std::move(chain));
+    sub.BuildNode(prefab->description, "", nullptr, level);
     sub.ResolveAll();
     for (auto& o : sub.objects_) objects_.push_back(o);
     return sub.objects_.front();
@@ -114,7 +131,7 @@ class TreeBuilder : public ReadContext {
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->category != TypeInfo::Category::COMPONENT || !type->create ||
         type == &Transform::StaticType())
-      Fail(path + "/type", "unknown component type \"" + typeName + "\"");
+      Fail(path + "/type", "unknown component type " + Quoted(typeName));
     Component* target = nullptr;
     if (fromPrefab)
       for (auto& c : obj.components())
@@ -128,8 +145,7 @@ class TreeBuilder : public ReadContext {
       obj.AttachComponent(std::move(made));
     }
     if (auto e = j.find("enabled"); e != j.end()) {
-      if (!e->is_boolean())
-        Fail(path + "/enabled", "expected true or false, got " + JsonKindName(*e));
+      if (!e->is_boolean()) Fail(path + "/enabled", "expected true or false, got " + JsonKindName(*e));
       target->SetEnabled(e->get<bool>());
     }
     SceneLoader::ReadFields(*target, *type, j, *this, path, {"type", "enabled"});
@@ -137,13 +153,14 @@ class TreeBuilder : public ReadContext {
 
   int ReadLayer(const Json& v, const std::string& at) {
     if (v.is_number_integer()) {
-      int layer = v.get<int>();
-      if (layer < 0 || layer >= Layers::kCount) Fail(at, "layer out of range 0..31");
+      int layer = -1;
+      if (!ReadInt(v, layer) || layer < 0 || layer >= Layers::kCount)
+        Fail(at, "layer out of range 0..31");
       return layer;
     }
     if (v.is_string()) {
       int layer = Layers::NameToLayer(v.get<std::string>());
-      if (layer < 0) Fail(at, "no physics layer \"" + v.get<std::string>() + "\"");
+      if (layer < 0) Fail(at, "no physics layer " + Quoted(v.get<std::string>()));
       return layer;
     }
     Fail(at, "expected a layer name or number, got " + JsonKindName(v));
@@ -166,6 +183,7 @@ class TreeBuilder : public ReadContext {
 
   Resources& resources_;
   int depth_;
+  std::vector<std::string> chain_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Pending> pending_;
@@ -178,33 +196,30 @@ void SceneLoader::ReadFields(Object& obj, const TypeInfo& type, const Json& j, R
   for (auto& [key, value] : j.items()) {
     if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end()) continue;
     const FieldInfo* f = type.FindField(key);
-    if (!f) ctx.Fail(path + "/" + key, "unknown field \"" + key + "\" of " + type.name);
-    f->read(obj, value, ctx, path + "/" + key);
+    std::string at = path + "/" + JsonPathStep(key);
+    if (!f) ctx.Fail(at, "unknown field " + Quoted(key) + " of " + type.name);
+    f->read(obj, value, ctx, at);
   }
 }
 
-std::filesystem::path SceneLoader::ScenePath(const Resources& resources,
-                                             const std::string& sceneName) {
+std::filesystem::path SceneLoader::ScenePath(const Resources& resources, const std::string& sceneName) {
   return resources.assetsDir() / "scenes" / (sceneName + ".json");
 }
 
 BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& sceneName) {
   auto file = ScenePath(resources, sceneName);
+  if (!Resources::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos)
+    throw LoadError("scene " + Quoted(sceneName), "", "not a scene name");
   std::string shown = resources.DisplayPath(file);
-  if (sceneName.empty() || sceneName.find('/') != std::string::npos ||
-      sceneName.find("..") != std::string::npos)
-    throw LoadError(shown, "", "not a scene name");
   if (!std::filesystem::exists(file)) throw LoadError(shown, "", "no such scene");
   Json root = resources.ReadJson(file);
   TreeBuilder builder(resources, shown, 0);
-  if (!root.is_object())
-    builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));
+  if (!root.is_object()) builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));
   for (auto& [key, value] : root.items())
-    if (key != "objects") builder.Fail("/" + key, "unknown key \"" + key + "\"");
+    if (key != "objects") builder.Fail("/" + JsonPathStep(key), "unknown key " + Quoted(key));
   auto objects = root.find("objects");
   if (objects == root.end()) builder.Fail("/", "a scene needs \"objects\"");
-  if (!objects->is_array())
-    builder.Fail("/objects", "expected an array, got " + JsonKindName(*objects));
+  if (!objects->is_array()) builder.Fail("/objects", "expected an array, got " + JsonKindName(*objects));
   for (size_t i = 0; i < objects->size(); ++i)
     builder.BuildNode((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   builder.ResolveAll();
@@ -212,27 +227,32 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
 }
 
 BuiltTree SceneLoader::BuildPrefab(Resources& resources, const Prefab& prefab) {
-  TreeBuilder builder(resources, prefab.file, 0);
+  TreeBuilder builder(resources, prefab.file, 0, {prefab.name});
   builder.BuildNode(prefab.description, "", nullptr);
   builder.ResolveAll();
   return builder.Result();
 }
 
 std::shared_ptr<Prefab> Prefab::LoadAsset(Resources& resources, const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "prefabs" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
   auto prefab = std::make_shared<Prefab>();
   prefab->file = resources.DisplayPath(file);
   prefab->description = resources.ReadJson(file);
   // Build once to validate; the result is thrown away.
-  resources.Add<Prefab>(name, prefab);  // lets a self-containing prefab hit the depth limit
+  // In the cache while it is validated, so a component field may name its own prefab.
+  resources.Add<Prefab>(name, prefab);
+  auto& validating = PrefabsBeingValidated();
+  validating.push_back(name);
   try {
     SceneLoader::BuildPrefab(resources, *prefab);
   } catch (...) {
+    validating.pop_back();
     resources.Remove<Prefab>(name);
     throw;
   }
+  validating.pop_back();
   return prefab;
 }
 
@@ -255,7 +275,7 @@ class AssetReadContext : public ReadContext {
 
 std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const std::string& name,
                                                     const TypeInfo* expected) {
-  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
   AssetReadContext ctx(resources, resources.DisplayPath(file));
@@ -265,7 +285,7 @@ std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const 
   if (t == j.end() || !t->is_string()) ctx.Fail("/type", "a data asset needs a \"type\" text");
   const TypeInfo* type = TypeRegistry::Find(t->get<std::string>());
   if (!type || type->category != TypeInfo::Category::DATA_ASSET || !type->create)
-    ctx.Fail("/type", "unknown data asset type \"" + t->get<std::string>() + "\"");
+    ctx.Fail("/type", "unknown data asset type " + Quoted(t->get<std::string>()));
   if (expected && type != expected)
     ctx.Fail("/type", "expected a " + expected->name + ", found " + type->name);
   auto asset = std::static_pointer_cast<DataAsset>(type->create());
@@ -311,8 +331,7 @@ Json DescribeNode(const SceneObject& o, TreeWriteContext& ctx) {
   node["components"] = components;
   Json children = Json::array();
   for (Transform* child : o.transform()->children())
-    if (!child->sceneObject()->IsDestroyed())
-      children.push_back(DescribeNode(*child->sceneObject(), ctx));
+    if (!child->sceneObject()->IsDestroyed()) children.push_back(DescribeNode(*child->sceneObject(), ctx));
   if (!children.empty()) node["children"] = children;
   return node;
 }

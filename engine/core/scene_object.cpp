@@ -21,6 +21,9 @@ SceneObject::~SceneObject() {
     auto& siblings = transform_->parent_->children_;
     std::erase(siblings, transform_);
   }
+  // The transform itself may outlive this object in a strong slot.
+  transform_->children_.clear();
+  transform_->parent_ = nullptr;
 }
 
 bool SceneObject::activeInHierarchy() const {

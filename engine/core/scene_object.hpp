@@ -142,7 +142,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     ReadContext* c = &ctx;
     ctx.ResolveObject(target, path, [&m, c, path, target](SceneObject* o) {
       T* component = o->GetComponent<T>();
-      if (!component) c->Fail(path, "object \"" + target + "\" has no " + T::StaticType().name);
+      if (!component) c->Fail(path, "object " + Quoted(target) + " has no " + T::StaticType().name);
       m = Ref<T>(component);
     });
   }

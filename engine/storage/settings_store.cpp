@@ -13,11 +13,14 @@ namespace engine {
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (Open() && Check()) return;
+  int rc = Open();
+  if (rc == SQLITE_OK && Check()) return;
+  // Only a file that SQLite finds damaged is moved aside; one that cannot be opened
+  // (no permission, a folder in its place) is left alone and the store runs in memory.
+  bool damaged = rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
   Close();
-  if (std::filesystem::exists(file_)) {
-    MoveAside("it cannot be opened or is damaged");
-    if (Open() && Check()) return;
+  if (damaged && std::filesystem::is_regular_file(file_) && MoveAside("it is damaged")) {
+    if (Open() == SQLITE_OK && Check()) return;
     Close();
   }
   Log::Warning(fmt::format("settings store \"{}\" cannot be written; progress is kept for this run only",
@@ -26,24 +29,26 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 SettingsStore::~SettingsStore() { Close(); }
 
-bool SettingsStore::Open() {
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    return false;
+int SettingsStore::Open() {
+  if (int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+      rc != SQLITE_OK)
+    return rc;
   sqlite3_busy_timeout(db_, 2000);
   const char* setup =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=FULL;"
       "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
-    return false;
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, &upsert_, nullptr) != SQLITE_OK)
-    return false;
-  return true;
+  if (int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+  if (int rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_,
+                                  nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  return sqlite3_prepare_v2(db_,
+                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                            -1, &upsert_, nullptr);
 }
 
 bool SettingsStore::Check() {
@@ -58,7 +63,10 @@ bool SettingsStore::Check() {
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
-    cache_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
+    // By length: a key may hold any byte, NUL included.
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    cache_[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)))] =
+        sqlite3_column_int(st, 1);
   }
   sqlite3_finalize(st);
   return rc == SQLITE_DONE;
@@ -72,7 +80,7 @@ void SettingsStore::Close() {
   db_ = nullptr;
 }
 
-void SettingsStore::MoveAside(const std::string& why) {
+bool SettingsStore::MoveAside(const std::string& why) {
   cache_.clear();
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
@@ -85,6 +93,7 @@ void SettingsStore::MoveAside(const std::string& why) {
   }
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
+  if (ec) return false;  // not moved: never claim it was
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::path side = file_;
     side += suffix;
@@ -95,6 +104,7 @@ void SettingsStore::MoveAside(const std::string& why) {
   movedAside_ = aside;
   Log::Warning(fmt::format("settings store \"{}\" was moved to \"{}\" because {}; starting with defaults",
                            file_.string(), aside.string(), why));
+  return true;
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {

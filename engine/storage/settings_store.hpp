@@ -1,8 +1,8 @@
 #pragma once
 // The settings store: 32-bit integers under text keys in a SQLite database. Every write
-// is durable when it returns (WAL journal, full sync). A database that cannot be opened
-// or is damaged is moved aside (renamed, never deleted), one warning is logged and the
-// store starts empty.
+// is durable when it returns (WAL journal, full sync). A damaged database is moved aside
+// (renamed, never deleted), one warning is logged and the store starts empty; one that
+// cannot be opened or written is left alone and the store keeps values in memory.
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -30,10 +30,10 @@ class SettingsStore {
   const std::filesystem::path& movedAside() const { return movedAside_; }
 
  private:
-  bool Open();
+  int Open();  // an SQLite result code
   bool Check();
   void Close();
-  void MoveAside(const std::string& why);
+  bool MoveAside(const std::string& why);
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;

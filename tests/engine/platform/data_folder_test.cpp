@@ -1,0 +1,59 @@
+// The user's data folder: $XDG_DATA_HOME/scribball, else ~/.local/share/scribball.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/platform/data_folder.hpp"
+
+using engine::DataFolder;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DataFolderTest, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"/data/me", "/home/me", "/data/me/scribball"},
+                        Case{nullptr, "/home/me", "/home/me/.local/share/scribball"},
+                        Case{"", "/home/me", "/home/me/.local/share/scribball"},
+                        // A relative XDG_DATA_HOME is invalid and ignored.
+                        Case{"relative/dir", "/home/me", "/home/me/.local/share/scribball"}}) {
+    EnvVar xdg("XDG_DATA_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(DataFolder::Default(), std::filesystem::path(c.expected))
+        << (c.xdg ? c.xdg : "(unset)");
+  }
+  EnvVar xdg("XDG_DATA_HOME", nullptr);
+  EnvVar home("HOME", nullptr);
+  EXPECT_TRUE(DataFolder::Default().is_absolute());
+}

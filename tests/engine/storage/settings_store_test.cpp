@@ -1,0 +1,231 @@
+// The settings store: values under text keys that survive a reopen, damaged databases
+// moved aside with one warning, a folder that cannot be written, and writes that are
+// durable when they return even if the process is killed right after.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/storage/settings_store.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace engine;
+using testing_support::Harness;
+using testing_support::HarnessOptions;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> Warnings() {
+  return Log::Texts(LogLevel::WARNING);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files next to the database that hold a moved-aside copy.
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+        e.path().filename().string().find("-wal") == std::string::npos &&
+        e.path().filename().string().find("-shm") == std::string::npos)
+      out.push_back(e.path());
+  return out;
+}
+
+std::string IntegrityCheck(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoLevel(LogLevel::ERROR);
+    Log::Clear();
+  }
+  TempDir dir{"scribball-settings"};
+  std::filesystem::path file = dir.path() / "settings.db";
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
+  const std::vector<std::pair<std::string, int>> values = {{"Level1Stars", 3},
+                                                           {"sound", 0},
+                                                           {"", 1},
+                                                           {"quote's \"key\"", -7},
+                                                           {"k\xc3\xa9y \xe2\x98\x85", INT_MAX},
+                                                           {std::string("nul\0key", 7), INT_MIN},
+                                                           {"nul", 5}};
+  {
+    SettingsStore store(file);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.GetInt("Level1Stars", 42), 42);
+    EXPECT_FALSE(store.HasKey("Level1Stars"));
+    for (auto& [k, v] : values) store.SetInt(k, v);
+    store.SetInt("sound", 1);  // overwritten
+    store.SetInt("sound", 0);
+    EXPECT_EQ(store.GetInt("Level1Stars", 42), 3);
+  }
+  SettingsStore again(file);
+  for (auto& [k, v] : values) {
+    EXPECT_TRUE(again.HasKey(k)) << k;
+    EXPECT_EQ(again.GetInt(k, 12345), v) << k;
+  }
+  EXPECT_EQ(again.GetInt("missing", -1), -1);
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(IntegrityCheck(file), "ok");
+}
+
+TEST_F(SettingsStoreTest, TheRuntimeStoreLivesInTheDataFolder) {
+  {
+    Harness h(HarnessOptions{{}, dir.path()});
+    EXPECT_EQ(Settings::GetInt("coins"), 0);
+    Settings::SetInt("coins", 250);
+    EXPECT_TRUE(Settings::HasKey("coins"));
+  }
+  Harness h(HarnessOptions{{}, dir.path()});
+  EXPECT_EQ(Settings::GetInt("coins", 1), 250);
+  EXPECT_EQ(h->settings().file(), file);
+}
+
+TEST_F(SettingsStoreTest, AGarbageFileIsMovedAsideWithOneWarning) {
+  const std::string garbage = "this is no database, just words that were written here by mistake\n";
+  dir.Write("settings.db", garbage);
+  {
+    SettingsStore store(file);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.GetInt("anything", 9), 9);
+    store.SetInt("fresh", 1);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("was moved to"), std::string::npos) << Warnings()[0];
+    EXPECT_EQ(store.movedAside().parent_path(), dir.path());
+  }
+  auto aside = MovedAside(dir.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadAll(aside[0]), garbage);  // renamed, not deleted
+  Log::Clear();
+  SettingsStore again(file);
+  EXPECT_EQ(again.GetInt("fresh", 0), 1);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(SettingsStoreTest, CorruptPagesBehindAGoodHeaderAreMovedAside) {
+  {
+    SettingsStore store(file);
+    for (int i = 0; i < 2000; ++i) store.SetInt("key number " + std::to_string(i), i);
+  }
+  ASSERT_FALSE(std::filesystem::exists(dir.path() / "settings.db-wal"));  // checkpointed on close
+  auto size = std::filesystem::file_size(file);
+  ASSERT_GT(size, 8192u);
+  {
+    // Keep the first page (header and schema), scramble everything after it.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::mt19937 rng(7);
+    f.seekp(4096);
+    for (auto i = 4096u; i < size; ++i) f.put(static_cast<char>(rng()));
+  }
+  ASSERT_EQ(ReadAll(file).substr(0, 15), "SQLite format 3");
+  SettingsStore store(file);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.GetInt("key number 5", -1), -1);
+  EXPECT_EQ(Warnings().size(), 1u);
+  EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
+  store.SetInt("after", 2);
+  EXPECT_EQ(store.GetInt("after", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
+  // A plain file where the folder should be: nothing below it can be created, even by
+  // a privileged user.
+  dir.Write("blocked", "a file");
+  SettingsStore store(dir.path() / "blocked" / "scribball" / "settings.db");
+  EXPECT_FALSE(store.persistent());
+  store.SetInt("stars", 3);
+  store.SetInt("stars", 4);
+  EXPECT_EQ(store.GetInt("stars", 0), 4);
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find("cannot be written"), std::string::npos) << Warnings()[0];
+  EXPECT_TRUE(store.movedAside().empty());
+}
+
+TEST_F(SettingsStoreTest, SomethingThatCannotBeOpenedIsLeftWhereItIs) {
+  // A folder in the database's place is not a damaged database: nothing is moved.
+  std::filesystem::create_directories(file);
+  SettingsStore store(file);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(Warnings().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_TRUE(MovedAside(dir.path()).empty());
+  store.SetInt("k", 1);
+  EXPECT_EQ(store.GetInt("k", 0), 1);
+}
+
+// A child process writes settings and reports each write once SetInt returned; the
+// parent kills it at a random moment. Every reported write must be there afterwards.
+TEST_F(SettingsStoreTest, AcknowledgedWritesSurviveAKill) {
+  std::mt19937 rng(std::random_device{}());
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      SettingsStore store(file);
+      for (int i = round * 100000;; ++i) {
+        store.SetInt("k" + std::to_string(i % 500), i);  // overwrites as well as inserts
+        store.SetInt("last", i);
+        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(pipeFds[1]);
+    int acks = 0, last = -1, value = 0;
+    int killAfter = std::uniform_int_distribution<int>(1, 300)(rng);
+    while (acks < killAfter && read(pipeFds[0], &value, sizeof value) == sizeof value) {
+      last = value;
+      ++acks;
+    }
+    usleep(std::uniform_int_distribution<int>(0, 3000)(rng));
+    kill(child, SIGKILL);
+    // Writes acknowledged before the kill landed still count.
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) last = value;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GE(last, round * 100000);
+
+    Log::Clear();
+    {
+      SettingsStore store(file);
+      EXPECT_TRUE(Warnings().empty());
+      EXPECT_GE(store.GetInt("last", -1), last);
+      int from = std::max(round * 100000, last - 499);
+      for (int i = from; i <= last; ++i)
+        EXPECT_GE(store.GetInt("k" + std::to_string(i % 500), -1), i) << i;
+    }
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+  }
+}
