@@ -212,7 +212,7 @@ class EarClipper {
       outer = FilterPoints(outer, Next(outer));
       if (outer < 0) return;
     }
-    ClipEars(outer, 0);
+    ClipLoops(outer);
   }
 
  private:
@@ -329,6 +329,50 @@ class EarClipper {
       p = Next(p);
     } while (p != stop);
     return m;
+  }
+
+  // Where holes touch the outer ring or each other, the bridged ring passes a place twice in a
+  // way that splits it into two loops that both enclose area: cut it there and clip each loop
+  // on its own (ear clipping is reliable on rings that do not touch themselves). Bridge copies
+  // also repeat places, but cutting there leaves a loop of negative area, so they stay.
+  void ClipLoops(int start) {
+    start = FilterPoints(start, -1);
+    if (start < 0) return;
+    std::vector<int> ring;
+    int p = start;
+    do {
+      ring.push_back(p);
+      p = Next(p);
+    } while (p != start);
+    const std::size_t n = ring.size();
+    std::vector<__int128> prefix(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Node &a = N(ring[i]), &b = N(ring[(i + 1) % n]);
+      prefix[i + 1] = prefix[i] + static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const Node &na = N(ring[a]), &nb = N(ring[b]);
+      return na.x != nb.x ? na.x < nb.x : (na.y != nb.y ? na.y < nb.y : a < b);
+    });
+    for (std::size_t k = 1; k < n; ++k) {
+      const std::size_t i = order[k - 1], j = order[k];
+      if (!Equal(ring[i], ring[j])) continue;
+      const __int128 inner = prefix[j] - prefix[i];
+      const __int128 outer = prefix[n] - inner;
+      if (inner <= 0 || outer <= 0) continue;
+      // Loop one: ring[i] .. ring[j-1]; loop two: ring[j] .. ring[i-1].
+      const int a = ring[i], b = ring[j], a_prev = ring[(i + n - 1) % n], b_prev = ring[j - 1];
+      N(b_prev).next = a;
+      N(a).prev = b_prev;
+      N(a_prev).next = b;
+      N(b).prev = a_prev;
+      ClipLoops(a);
+      ClipLoops(b);
+      return;
+    }
+    ClipEars(start, 0);
   }
 
   // A new node at the place of `like`, linked in after p.
@@ -487,7 +531,11 @@ class EarClipper {
       if (IsEar(ear)) {
         Emit(prev, ear, next);
         Remove(ear);
-        ear = Next(next);  // skipping the next vertex leaves fewer slivers
+        // Clipping can leave a straight vertex or a zero-area spike (where the ring touched
+        // itself) next to the cut: drop it at once, before it passes for an ear.
+        const int live = FilterPoints(prev, Next(next));
+        if (live < 0) return;
+        ear = Next(live);  // moving on leaves fewer slivers
         stop = ear;
         continue;
       }
