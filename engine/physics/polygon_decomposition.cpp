@@ -297,8 +297,8 @@ class EarClipper {
           m = a.x < b.x ? p : Next(p);
           if (x == static_cast<long double>(hx)) {
             // The hole touches the outer ring: bridge with zero length at the touching place.
-            if (hy == a.y) return p;
-            if (hy == b.y) return Next(p);
+            if (hy == a.y) return VisitFacing(p, hole, outer);
+            if (hy == b.y) return VisitFacing(Next(p), hole, outer);
             return InsertAfter(p, hole);
           }
         }
@@ -373,6 +373,17 @@ class EarClipper {
       return;
     }
     ClipEars(start, 0);
+  }
+
+  // Of the ring's visits to the place of `found` (the ring may pass it more than once), the one
+  // whose corner the hole's corner at that place fits into.
+  int VisitFacing(int found, int hole, int outer) {
+    int p = outer;
+    do {
+      if (Equal(p, found) && LocallyInside(p, Next(hole)) && LocallyInside(p, Prev(hole))) return p;
+      p = Next(p);
+    } while (p != outer);
+    return found;
   }
 
   // A new node at the place of `like`, linked in after p.
@@ -787,8 +798,14 @@ std::vector<Polygon> DecomposeGeneral(const Polygon& points) {
     ClipperLib::Clipper clipper;
     clipper.StrictlySimple(true);
     if (!clipper.AddPath(path, ClipperLib::ptSubject, true)) return result;
-    if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+    ClipperLib::Paths resolved;
+    if (!clipper.Execute(ClipperLib::ctUnion, resolved, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
       return result;
+    // Shrinking by a few integer units (a few billionths of the outline's size) parts rings that
+    // touch at a point, which the triangulation then never meets.
+    ClipperLib::ClipperOffset offset(2.0);
+    offset.AddPaths(resolved, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    offset.Execute(tree, -4.0);
   } catch (...) {
     return result;
   }
