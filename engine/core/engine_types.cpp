@@ -3,6 +3,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -10,6 +16,12 @@ void RegisterEngineTypes() {
   RegisterType<Transform>();
   RegisterType<Camera>();
   RegisterType<LineRenderer>();
+  RegisterType<SpriteRenderer>();
+  RegisterType<Canvas>();
+  RegisterType<RectTransform>();
+  RegisterType<Image>();
+  RegisterType<Text>();
+  RegisterType<Button>();
 }
 
 }  // namespace engine
