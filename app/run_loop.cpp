@@ -58,6 +58,28 @@ std::string FirstScene(const fs::path& assetsDir) {
   return names.empty() ? "" : names.front();
 }
 
+uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
+  uint64_t n = 0;
+  while (n < limit) {
+    uint64_t next = runtime.frameCount() + 1;
+    if (player) player->BeforeFrame(next, input, runtime);
+    if (!backend.PollEvents(runtime)) break;
+    runtime.Frame(backend.NextFrameTime());
+    ++n;
+    PointerSample pointer = input.TakeSample(runtime);
+    uint64_t frame = runtime.frameCount();
+    if (recorder) recorder->AfterFrame(frame, pointer);
+    if (player) player->AfterFrame(frame);
+    backend.Present(runtime);
+    if (runtime.quitRequested()) break;
+    if (player &&
+        (engine::ReplayOutcome::reached() != engine::PlayOutcome::NONE || player->done(frame)))
+      break;
+  }
+  return n;
+}
+
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CommandLine cl = ParseCommandLine(args);
   switch (cl.action) {
@@ -139,21 +161,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   uint64_t limit = o.frames
                        ? *o.frames
                        : (o.headless ? (player ? kMaxFrames : kDefaultHeadlessFrames) : UINT64_MAX);
-  for (uint64_t n = 0; n < limit; ++n) {
-    uint64_t next = runtime.frameCount() + 1;
-    if (player) player->BeforeFrame(next, input, runtime);
-    if (!backend->PollEvents(runtime)) break;
-    runtime.Frame(backend->NextFrameTime());
-    PointerSample pointer = input.TakeSample(runtime);
-    uint64_t frame = runtime.frameCount();
-    if (recorder) recorder->AfterFrame(frame, pointer);
-    if (player) player->AfterFrame(frame);
-    backend->Present(runtime);
-    if (runtime.quitRequested()) break;
-    if (player &&
-        (engine::ReplayOutcome::reached() != engine::PlayOutcome::NONE || player->done(frame)))
-      break;
-  }
+  RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
+            limit);
   if (!runtime.quitRequested()) runtime.Quit();
 
   int status = EXIT_OK;

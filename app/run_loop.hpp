@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/cli.hpp"
+#include "app/input_bridge.hpp"
+#include "app/replay.hpp"
 
 namespace engine {
+class Backend;
 class Runtime;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -25,6 +28,12 @@ enum ExitStatus { EXIT_OK = 0, EXIT_REPLAY_FAILED = 1, EXIT_USAGE = 2 };
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+// Runs up to limit frames: replay events into the input before each frame, the
+// recorder after it. Stops early when the backend closes, the game quits, or the replay
+// reached an outcome or its end. Returns the number of frames run.
+uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit);
 
 // The first scene of the assets folder; empty when it has none.
 std::string FirstScene(const std::filesystem::path& assetsDir);
