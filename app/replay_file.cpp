@@ -112,7 +112,7 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for "1e999"
     std::string what = e.what();
     if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
     throw LoadError(file, "", "malformed JSON: " + what);

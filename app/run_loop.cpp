@@ -94,7 +94,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     case CommandLine::Action::RUN:
       break;
   }
-  return Run(cl.options, out, err);
+  try {
+    return Run(cl.options, out, err);
+  } catch (const std::exception& e) {
+    // Hooks and loaders report their own faults; this is the last word on anything else.
+    return Usage(err, std::string("stopped: ") + e.what());
+  }
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
