@@ -1,8 +1,6 @@
 #include "app/cli.hpp"
 
 #include <charconv>
-#include <functional>
-#include <map>
 
 #ifndef SCRIBBALL_VERSION
 #define SCRIBBALL_VERSION "0.0.0"

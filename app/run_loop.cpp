@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene_loader.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "framework/framework_types.hpp"
@@ -154,9 +155,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
                       : player         ? player->replay().scene
                                        : FirstScene(runtime.assetsDir());
   if (scene.empty()) return Usage(err, "no scenes in " + (runtime.assetsDir() / "scenes").string());
-  engine::Log::SetEcho(false);  // the failure is told once, below
+  // Validated first, so a damaged file is told once, as the reason of the exit.
+  try {
+    engine::SceneLoader::BuildScene(runtime.resources(), scene);
+  } catch (const engine::LoadError& e) {
+    return Usage(err, e.what());
+  }
   std::string loadError = runtime.LoadSceneNow(scene);
-  engine::Log::SetEcho(true);
   if (!loadError.empty()) return Usage(err, loadError);
 
   std::optional<ReplayRecorder> recorder;

@@ -33,6 +33,12 @@ class AppTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The last line a run wrote (the game may log lines of its own before it).
+  static std::string LastLine(const std::string& text) {
+    if (text.size() < 2) return text;
+    size_t start = text.rfind('\n', text.size() - 2);
+    return start == std::string::npos ? text : text.substr(start + 1);
+  }
   static int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
@@ -180,10 +186,11 @@ TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
     "events": [{"frame": 4, "action": "press", "x": 0, "y": 0}, {"frame": 9, "action": "release", "x": 1, "y": 0}]})";
   AppResult r = Run({"--headless", "--replay", file});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "replay " + file +
-                       ": expected \"finished\", reached nothing by frame 40 (2 of 2 events "
-                       "played; no level start "
-                       "reported)\n");
+  EXPECT_EQ(LastLine(r.err),
+            "replay " + file +
+                ": expected \"finished\", reached nothing by frame 40 (2 of 2 events "
+                "played; no level start "
+                "reported)\n");
 
   // --frames cuts a replay short; the verdict says how far it got.
   AppResult cut = Run({"--headless", "--replay", file, "--frames", "6"});
