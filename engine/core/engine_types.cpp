@@ -1,5 +1,6 @@
 #include "engine/core/engine_types.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/polygon_collider2d.hpp"
@@ -32,6 +33,7 @@ void RegisterEngineTypes() {
   RegisterType<Image>();
   RegisterType<Text>();
   RegisterType<Button>();
+  RegisterType<AudioSource>();
 }
 
 }  // namespace engine

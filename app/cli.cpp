@@ -1,0 +1,186 @@
+#include "app/cli.hpp"
+
+#include <charconv>
+
+#ifndef SCRIBBALL_VERSION
+#define SCRIBBALL_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+  if (text.empty() || text.size() > 12) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Flag {
+  const char* name;
+  const char* value;  // null: takes no value
+  const char* help;
+};
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags{
+      {"--scene", "NAME",
+       "open this scene first (default: \"Playground\" if it exists, else the first scene)"},
+      {"--headless", nullptr, "run without a window or sound, in fixed frames of 1/60 s"},
+      {"--frames", "N", "stop after N frames"},
+      {"--replay", "FILE",
+       "play a recorded replay back and exit 0 when it reaches its outcome, else 1"},
+      {"--record", "FILE", "record what the player does into a replay file"},
+      {"--screenshot", "FILE", "write the last frame as a PNG image"},
+      {"--data-dir", "DIR", "keep progress and settings in DIR instead of the user's data folder"},
+      {"--assets", "DIR", "read scenes, prefabs and resources from DIR"},
+      {"--mute", nullptr, "play no sound"},
+      {"--fullscreen", nullptr, "open the window full screen"},
+      {"--size", "WxH", "window or image size in pixels (default 540x960)"},
+      {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
+      {"--dump", "FILE", "at the end of the run, write every live scene object as JSON"},
+      {"--mode", "classic|countdown", "the play mode of a level opened directly"},
+      {"--version", nullptr, "print the version and exit"},
+      {"--help", nullptr, "print this help and exit"},
+  };
+  return flags;
+}
+
+const Flag* FindFlag(const std::string& name) {
+  for (auto& f : Flags())
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s.substr(0, 100)) {
+    auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7f) ? '?' : c;
+  }
+  return out + (s.size() > 100 ? "...\"" : "\"");
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  uint64_t w = 0, h = 0;
+  if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  Options& o = cl.options;
+  auto fail = [&](std::string why) {
+    cl.action = CommandLine::Action::USAGE_ERROR;
+    cl.error = std::move(why);
+    return cl;
+  };
+  bool help = false, version = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (arg.starts_with("--")) {
+      if (size_t eq = arg.find('='); eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    const Flag* flag = FindFlag(arg);
+    if (!flag) {
+      if (!arg.starts_with("-")) return fail("unexpected argument " + Quote(arg) + " (see --help)");
+      return fail("unknown option " + Quote(arg) + " (see --help)");
+    }
+    if (flag->value) {
+      if (!inlineValue) {
+        if (i + 1 >= args.size()) return fail(arg + " needs a value " + flag->value);
+        value = args[++i];
+      }
+      if (value.empty()) return fail(arg + " needs a value " + flag->value);
+    } else if (inlineValue) {
+      return fail(arg + " takes no value");
+    }
+
+    if (arg == "--scene")
+      o.scene = value;
+    else if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--frames") {
+      uint64_t n = 0;
+      if (!ParseUnsigned(value, n) || n > kMaxFrames)
+        return fail("--frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) +
+                    ", got " + Quote(value));
+      o.frames = n;
+    } else if (arg == "--replay")
+      o.replay = value;
+    else if (arg == "--record")
+      o.record = value;
+    else if (arg == "--screenshot")
+      o.screenshot = value;
+    else if (arg == "--data-dir")
+      o.dataDir = value;
+    else if (arg == "--assets")
+      o.assetsDir = value;
+    else if (arg == "--mute")
+      o.mute = true;
+    else if (arg == "--fullscreen")
+      o.fullscreen = true;
+    else if (arg == "--size") {
+      if (!ParseSize(value, o.width, o.height))
+        return fail("--size: expected WIDTHxHEIGHT such as 540x960 (1 to 16384 each), got " +
+                    Quote(value));
+      o.sizeGiven = true;
+    } else if (arg == "--check")
+      o.check = true;
+    else if (arg == "--dump")
+      o.dump = value;
+    else if (arg == "--mode") {
+      if (value != "classic" && value != "countdown")
+        return fail("--mode: expected classic or countdown, got " + Quote(value));
+      o.mode = value;
+    } else if (arg == "--version")
+      version = true;
+    else if (arg == "--help")
+      help = true;
+  }
+  if (help)
+    cl.action = CommandLine::Action::HELP;
+  else if (version)
+    cl.action = CommandLine::Action::VERSION;
+  return cl;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: scribball [options]\n"
+      "Draw strokes that turn into solid bodies and steer the ball into the goal.\n"
+      "With no options the window opens on the first scene.\n\nOptions:\n";
+  for (auto& f : Flags()) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    if (left.size() < 28)
+      left.resize(28, ' ');
+    else
+      left += "\n" + std::string(28, ' ');
+    text += left + f.help + "\n";
+  }
+  text +=
+      "\nExit status: 0 success, 1 a replay that did not reach its expected outcome,\n"
+      "2 a usage or asset error.\n";
+  return text;
+}
+
+std::string VersionText() {
+  return std::string("scribball ") + SCRIBBALL_VERSION + "\n";
+}
+
+}  // namespace app

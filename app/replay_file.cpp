@@ -1,0 +1,254 @@
+#include "app/replay_file.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+using engine::Json;
+using engine::JsonKindName;
+using engine::LoadError;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const std::string& path,
+                       const std::string& message) {
+  throw LoadError(file, path.empty() ? "/" : path, message);
+}
+
+bool IsSceneName(const std::string& s) {
+  if (s.empty() || s.size() > 200 || s.find("..") != std::string::npos) return false;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+const std::string& Text(const Json& j, const std::string& file, const std::string& path) {
+  if (!j.is_string()) Fail(file, path, "expected a text, got " + JsonKindName(j));
+  return j.get_ref<const std::string&>();
+}
+
+uint64_t Count(const Json& j, uint64_t most, const std::string& file, const std::string& path) {
+  if (j.is_number_unsigned()) {
+    uint64_t v = j.get<uint64_t>();
+    if (v > most) Fail(file, path, "more than " + std::to_string(most));
+    return v;
+  }
+  if (j.is_number_integer())
+    Fail(file, path, "expected a whole number of 0 or more, got a negative one");
+  Fail(file, path, "expected a whole number, got " + JsonKindName(j));
+}
+
+float Coordinate(const Json& j, const std::string& file, const std::string& path) {
+  if (!j.is_number()) Fail(file, path, "expected a number, got " + JsonKindName(j));
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > ReplayFile::kMaxCoordinate)
+    Fail(file, path, "a coordinate out of range");
+  return static_cast<float>(v);
+}
+
+ReplayEvent ReadEvent(const Json& j, const std::string& file, const std::string& path) {
+  if (!j.is_object()) Fail(file, path, "expected an event object, got " + JsonKindName(j));
+  ReplayEvent e;
+  bool haveFrame = false, haveAction = false, haveX = false, haveY = false;
+  for (auto& [key, value] : j.items()) {
+    std::string at = path + "/" + key;
+    if (key == "frame") {
+      e.frame = Count(value, ReplayFile::kMaxFrame, file, at);
+      haveFrame = true;
+    } else if (key == "levelStart") {
+      e.levelStart = static_cast<int>(Count(value, ReplayFile::kMaxLevelStart, file, at));
+    } else if (key == "action") {
+      const std::string& a = Text(value, file, at);
+      if (a == "press")
+        e.action = PointerAction::PRESS;
+      else if (a == "move")
+        e.action = PointerAction::MOVE;
+      else if (a == "release")
+        e.action = PointerAction::RELEASE;
+      else
+        Fail(file, at,
+             "expected \"press\", \"move\" or \"release\", got \"" + a.substr(0, 40) + "\"");
+      haveAction = true;
+    } else if (key == "x") {
+      e.x = Coordinate(value, file, at);
+      haveX = true;
+    } else if (key == "y") {
+      e.y = Coordinate(value, file, at);
+      haveY = true;
+    } else {
+      Fail(file, at, "unknown key \"" + key.substr(0, 40) + "\"");
+    }
+  }
+  if (!haveFrame) Fail(file, path, "an event needs a \"frame\"");
+  if (!haveAction) Fail(file, path, "an event needs an \"action\"");
+  if (!haveX || !haveY) Fail(file, path, "an event needs \"x\" and \"y\"");
+  return e;
+}
+
+double Rounded(float v) {
+  return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
+}
+
+}  // namespace
+
+const char* PointerActionName(PointerAction action) {
+  switch (action) {
+    case PointerAction::PRESS:
+      return "press";
+    case PointerAction::MOVE:
+      return "move";
+    case PointerAction::RELEASE:
+      return "release";
+  }
+  return "move";
+}
+
+Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
+  if (text.size() > kMaxBytes) Fail(file, "", "a replay file larger than 32 MiB");
+  Json root;
+  try {
+    root = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for "1e999"
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    throw LoadError(file, "", "malformed JSON: " + what);
+  }
+  if (!root.is_object()) Fail(file, "/", "expected a replay object, got " + JsonKindName(root));
+  Replay r;
+  bool haveFormat = false, haveVersion = false, haveScene = false, haveOutcome = false,
+       haveEvents = false;
+  for (auto& [key, value] : root.items()) {
+    std::string at = "/" + key;
+    if (key == "format") {
+      if (Text(value, file, at) != kFormat)
+        Fail(file, at, std::string("expected \"") + kFormat + "\"");
+      haveFormat = true;
+    } else if (key == "version") {
+      if (!value.is_number_integer())
+        Fail(file, at, "expected a whole number, got " + JsonKindName(value));
+      if (value.get<int64_t>() != kVersion)
+        Fail(file, at,
+             "version " + value.dump() + " is not the replay version this scribball reads (" +
+                 std::to_string(kVersion) + ")");
+      haveVersion = true;
+    } else if (key == "scene") {
+      r.scene = Text(value, file, at);
+      if (!IsSceneName(r.scene)) Fail(file, at, "not a scene name");
+      haveScene = true;
+    } else if (key == "mode") {
+      r.mode = Text(value, file, at);
+      if (r.mode != "classic" && r.mode != "countdown")
+        Fail(file, at, "expected \"classic\" or \"countdown\"");
+    } else if (key == "outcome") {
+      const std::string& o = Text(value, file, at);
+      if (o == "finished")
+        r.outcome = engine::PlayOutcome::FINISHED;
+      else if (o == "gameover")
+        r.outcome = engine::PlayOutcome::GAMEOVER;
+      else if (o == "none")
+        r.outcome = engine::PlayOutcome::NONE;
+      else
+        Fail(file, at, "expected \"finished\", \"gameover\" or \"none\"");
+      haveOutcome = true;
+    } else if (key == "settle") {
+      r.settle = Count(value, kMaxFrame, file, at);
+    } else if (key == "events") {
+      if (!value.is_array()) Fail(file, at, "expected an array, got " + JsonKindName(value));
+      if (value.size() > kMaxEvents)
+        Fail(file, at, "more than " + std::to_string(kMaxEvents) + " events");
+      r.events.reserve(value.size());
+      for (size_t i = 0; i < value.size(); ++i) {
+        std::string ep = at + "/" + std::to_string(i);
+        ReplayEvent e = ReadEvent(value[i], file, ep);
+        if (!r.events.empty()) {
+          const ReplayEvent& prev = r.events.back();
+          if (e.levelStart < prev.levelStart ||
+              (e.levelStart == prev.levelStart && e.frame < prev.frame))
+            Fail(file, ep,
+                 "events out of order: each event must come at or after the one before it");
+        }
+        r.events.push_back(e);
+      }
+      haveEvents = true;
+    } else {
+      Fail(file, at, "unknown key \"" + key.substr(0, 40) + "\"");
+    }
+  }
+  if (!haveFormat) Fail(file, "/", std::string("a replay needs \"format\": \"") + kFormat + "\"");
+  if (!haveVersion) Fail(file, "/", "a replay needs a \"version\"");
+  if (!haveScene) Fail(file, "/", "a replay needs a \"scene\"");
+  if (!haveOutcome) Fail(file, "/", "a replay needs an \"outcome\"");
+  if (!haveEvents) Fail(file, "/", "a replay needs \"events\"");
+  return r;
+}
+
+Replay ReplayFile::Read(const std::filesystem::path& file, const std::string& shownAs) {
+  std::string shown = shownAs.empty() ? file.string() : shownAs;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw LoadError(shown, "", "no such replay file");
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw LoadError(shown, "", "cannot be read");
+  if (size > kMaxBytes) throw LoadError(shown, "", "a replay file larger than 32 MiB");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(shown, "", "cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), shown);
+}
+
+std::string ReplayFile::Format(const Replay& r) {
+  Json head = Json::object();
+  head["format"] = kFormat;
+  head["version"] = kVersion;
+  head["scene"] = r.scene;
+  if (!r.mode.empty()) head["mode"] = r.mode;
+  head["outcome"] = engine::PlayOutcomeName(r.outcome);
+  head["settle"] = r.settle;
+  std::string out = "{\n";
+  for (auto& [key, value] : head.items()) out += "  \"" + key + "\": " + value.dump() + ",\n";
+  out += "  \"events\": [";
+  for (size_t i = 0; i < r.events.size(); ++i) {
+    const ReplayEvent& e = r.events[i];
+    Json j = Json::object();
+    j["frame"] = e.frame;
+    if (e.levelStart > 0) j["levelStart"] = e.levelStart;
+    j["action"] = PointerActionName(e.action);
+    j["x"] = Rounded(e.x);
+    j["y"] = Rounded(e.y);
+    out += (i ? ",\n    " : "\n    ") + j.dump();
+  }
+  out += r.events.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+bool ReplayFile::Save(const Replay& replay, const std::filesystem::path& file, std::string& error) {
+  // Written beside the target and renamed over it, so a crash never leaves half a file.
+  std::filesystem::path partial = file;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << Format(replay);
+    out.flush();
+    if (!out) {
+      error = "cannot write " + file.string();
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    error = "cannot write " + file.string() + ": " + ec.message();
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

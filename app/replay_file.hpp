@@ -1,0 +1,76 @@
+#pragma once
+// Replay files: the pointer events of a session, in world units, frame by frame, with
+// the scene it began in and the outcome it reached.
+//
+//   {
+//     "format": "scribball-replay",
+//     "version": 1,
+//     "scene": "Level3",
+//     "mode": "classic",            (optional: "classic" or "countdown")
+//     "outcome": "finished",        ("finished", "gameover" or "none")
+//     "settle": 240,                (frames the run goes on after the last event)
+//     "events": [
+//       {"frame": 12, "levelStart": 1, "action": "press", "x": -1.5, "y": 2.25},
+//       {"frame": 13, "levelStart": 1, "action": "move", "x": -1.2, "y": 2.25},
+//       {"frame": 30, "levelStart": 1, "action": "release", "x": -0.4, "y": 2.0}
+//     ]
+//   }
+//
+// An event's frame counts from a start: without "levelStart" (or 0) from the first
+// frame of the run, with "levelStart": n from the frame in which the game reported its
+// n-th level start. So a level's solution plays the same whether the level starts at
+// once or after a countdown's count-in. Events are ordered by start, then frame.
+// Reading is strict: every fault throws one LoadError naming the file and JSON path.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/reflection.hpp"
+#include "engine/platform/replay_outcome.hpp"
+
+namespace app {
+
+enum class PointerAction { PRESS, MOVE, RELEASE };
+const char* PointerActionName(PointerAction action);
+
+struct ReplayEvent {
+  int levelStart = 0;
+  uint64_t frame = 0;
+  PointerAction action = PointerAction::MOVE;
+  float x = 0, y = 0;  // world units
+  bool operator==(const ReplayEvent&) const = default;
+};
+
+struct Replay {
+  std::string scene;
+  std::string mode;  // empty: not given
+  engine::PlayOutcome outcome = engine::PlayOutcome::NONE;
+  uint64_t settle = 0;
+  std::vector<ReplayEvent> events;
+};
+
+class ReplayFile {
+ public:
+  static constexpr const char* kFormat = "scribball-replay";
+  static constexpr int kVersion = 1;
+  static constexpr size_t kMaxBytes = 32u << 20;
+  static constexpr size_t kMaxEvents = 1000000;
+  static constexpr uint64_t kMaxFrame = 100000000;
+  static constexpr int kMaxLevelStart = 10000;
+  static constexpr float kMaxCoordinate = 100000;
+
+  // Throws engine::LoadError("<file>", "/json/path", "message").
+  static Replay Parse(std::string_view text, const std::string& file);
+  // The file is named in messages as shown (default: the path as given).
+  static Replay Read(const std::filesystem::path& file, const std::string& shown = "");
+
+  // The file's text: the header fields, then one event per line. Coordinates are
+  // written to 1/10000 of a world unit.
+  static std::string Format(const Replay& replay);
+  // False with the reason when the file cannot be written.
+  static bool Save(const Replay& replay, const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "app/run_loop.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/asset_check.hpp"
+#include "app/backends.hpp"
+#include "app/input_bridge.hpp"
+#include "app/replay.hpp"
+#include "app/state_dump.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/platform/replay_outcome.hpp"
+#include "framework/framework_types.hpp"
+#include "game/game_types.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage(std::ostream& err, const std::string& why) {
+  err << "scribball: " << why << "\n";
+  return EXIT_USAGE;
+}
+
+std::unique_ptr<engine::AudioOutput> MakeAudio(const Options& o) {
+  if (o.headless) return std::make_unique<engine::HeadlessAudio>();
+  std::string error;
+  auto mixer = engine::OpenMixerOutput(error);
+  if (mixer) return mixer;
+  engine::Log::Warning("no sound: " + error);
+  return std::make_unique<engine::HeadlessAudio>();
+}
+
+std::unique_ptr<engine::AddressOpener> MakeOpener(const Options& o) {
+  if (o.headless) return std::make_unique<engine::RecordingOpener>();
+  return std::make_unique<engine::DesktopOpener>();
+}
+
+}  // namespace
+
+std::string FirstScene(const fs::path& assetsDir) {
+  fs::path scenes = assetsDir / "scenes";
+  std::error_code ec;
+  if (fs::is_regular_file(scenes / (std::string(kPreferredFirstScene) + ".json"), ec))
+    return kPreferredFirstScene;
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(scenes, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names.empty() ? "" : names.front();
+}
+
+uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
+  uint64_t n = 0;
+  while (n < limit) {
+    uint64_t next = runtime.frameCount() + 1;
+    if (player) player->BeforeFrame(next, input, runtime);
+    if (!backend.PollEvents(runtime)) break;
+    runtime.Frame(backend.NextFrameTime());
+    ++n;
+    PointerSample pointer = input.TakeSample(runtime);
+    uint64_t frame = runtime.frameCount();
+    if (recorder) recorder->AfterFrame(frame, pointer);
+    if (player) player->AfterFrame(frame);
+    backend.Present(runtime);
+    if (runtime.quitRequested()) break;
+    if (player &&
+        (engine::ReplayOutcome::reached() != engine::PlayOutcome::NONE || player->done(frame)))
+      break;
+  }
+  return n;
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CommandLine cl = ParseCommandLine(args);
+  switch (cl.action) {
+    case CommandLine::Action::HELP:
+      out << HelpText();
+      return EXIT_OK;
+    case CommandLine::Action::VERSION:
+      out << VersionText();
+      return EXIT_OK;
+    case CommandLine::Action::USAGE_ERROR:
+      return Usage(err, cl.error);
+    case CommandLine::Action::RUN:
+      break;
+  }
+  try {
+    return Run(cl.options, out, err);
+  } catch (const std::exception& e) {
+    // Hooks and loaders report their own faults; this is the last word on anything else.
+    return Usage(err, std::string("stopped: ") + e.what());
+  }
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
+    return Usage(err, "--assets: no such folder \"" + o.assetsDir.string() + "\"");
+  if (!o.dataDir.empty()) {
+    fs::create_directories(o.dataDir, ec);
+    if (!fs::is_directory(o.dataDir, ec))
+      return Usage(err, "--data-dir: cannot use \"" + o.dataDir.string() + "\" as a folder");
+  }
+
+  game::RegisterGameTypes();
+  framework::RegisterFrameworkTypes();
+  engine::ReplayOutcome::Reset();
+
+  std::optional<ReplayPlayer> player;
+  if (!o.replay.empty()) {
+    try {
+      player.emplace(ReplayFile::Read(o.replay));
+    } catch (const engine::LoadError& e) {
+      return Usage(err, e.what());
+    }
+  }
+  std::string mode = !o.mode.empty() ? o.mode : player ? player->replay().mode : "";
+  engine::Application::SetLaunchMode(mode);
+
+  engine::RuntimeOptions ro;
+  ro.assetsDir = o.assetsDir.empty() ? fs::path() : fs::absolute(o.assetsDir, ec);
+  ro.dataDir = o.dataDir;
+  ro.headless = o.headless;
+  engine::Runtime runtime(ro);
+
+  if (o.check) {
+    CheckReport report = CheckAssets(runtime);
+    for (auto& line : report.failures) err << line << "\n";
+    out << "checked " << report.checked << " files: "
+        << (report.failures.empty() ? std::string("all valid")
+                                    : std::to_string(report.failures.size()) + " failed")
+        << "\n";
+    return report.failures.empty() ? EXIT_OK : EXIT_USAGE;
+  }
+
+  std::string backendError;
+  std::unique_ptr<engine::Backend> backend = MakeBackend(o, backendError);
+  if (!backend) return Usage(err, backendError);
+  auto* audio = runtime.AddSystem(std::make_unique<engine::AudioSystem>(MakeAudio(o)));
+  audio->SetMuted(o.mute);
+  runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));
+
+  std::string scene = !o.scene.empty() ? o.scene
+                      : player         ? player->replay().scene
+                                       : FirstScene(runtime.assetsDir());
+  if (scene.empty()) return Usage(err, "no scenes in " + (runtime.assetsDir() / "scenes").string());
+  // Validated first, so a damaged file is told once, as the reason of the exit.
+  try {
+    engine::SceneLoader::BuildScene(runtime.resources(), scene);
+  } catch (const engine::LoadError& e) {
+    return Usage(err, e.what());
+  }
+  std::string loadError = runtime.LoadSceneNow(scene);
+  if (!loadError.empty()) return Usage(err, loadError);
+
+  std::optional<ReplayRecorder> recorder;
+  if (!o.record.empty()) recorder.emplace(scene, mode);
+  InputBridge input;
+
+  uint64_t limit = o.frames
+                       ? *o.frames
+                       : (o.headless ? (player ? kMaxFrames : kDefaultHeadlessFrames) : UINT64_MAX);
+  RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
+            limit);
+  if (!runtime.quitRequested()) runtime.Quit();
+
+  int status = EXIT_OK;
+  std::string error;
+  if (!o.screenshot.empty() && !backend->SaveScreenshot(runtime, o.screenshot, error))
+    status = Usage(err, "--screenshot: " + error);
+  if (!o.dump.empty() && !WriteDump(runtime, o.dump, error))
+    status = Usage(err, "--dump: " + error);
+  if (recorder && !ReplayFile::Save(recorder->Finish(runtime.frameCount()), o.record, error))
+    status = Usage(err, "--record: " + error);
+  if (player && status == EXIT_OK) {
+    Verdict verdict = Judge(*player, o.replay.string(), runtime.frameCount());
+    (verdict.passed ? out : err) << verdict.message << "\n";
+    if (!verdict.passed) status = EXIT_REPLAY_FAILED;
+  }
+  return status;
+}
+
+}  // namespace app

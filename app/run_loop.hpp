@@ -1,0 +1,41 @@
+#pragma once
+// One run of scribball: sets up the runtime, its backend and services from the command
+// line, loads the first scene, runs frames (playing back or recording a replay), then
+// writes the screenshot, the dump and the recording. Returns the exit status: 0
+// success, 1 a replay that missed its outcome, 2 a usage or asset error.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/cli.hpp"
+#include "app/input_bridge.hpp"
+#include "app/replay.hpp"
+
+namespace engine {
+class Backend;
+class Runtime;
+}  // namespace engine
+
+namespace app {
+
+// The scene opened when none is named: this one if it exists, else the first scene file
+// in name order.
+constexpr const char* kPreferredFirstScene = "Playground";
+// How long a headless run lasts when neither --frames nor --replay bounds it.
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+
+enum ExitStatus { EXIT_OK = 0, EXIT_REPLAY_FAILED = 1, EXIT_USAGE = 2 };
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+// Runs up to limit frames: replay events into the input before each frame, the
+// recorder after it. Stops early when the backend closes, the game quits, or the replay
+// reached an outcome or its end. Returns the number of frames run.
+uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit);
+
+// The first scene of the assets folder; empty when it has none.
+std::string FirstScene(const std::filesystem::path& assetsDir);
+
+}  // namespace app

@@ -1,0 +1,122 @@
+// The window's sound: SDL2_mixer on the default device, one mixer channel per sound.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_output.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstChannelCount = 32;
+constexpr int kMostChannels = 256;
+
+class MixerOutput : public AudioOutput {
+ public:
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      error = Mix_GetError();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)), -1);
+    open_ = true;
+    return true;
+  }
+
+  ~MixerOutput() override {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, chunk] : chunks_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  const char* name() const override { return "SDL2_mixer"; }
+
+  int Start(const AudioClip& clip, bool loop, float volume) override {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(owners_.size()) < kMostChannels) {
+      int more = std::min(kMostChannels, static_cast<int>(owners_.size()) * 2);
+      owners_.resize(static_cast<size_t>(Mix_AllocateChannels(more)), -1);
+      channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
+    Mix_Volume(channel, ToMixer(volume));
+    int handle = nextHandle_++;
+    owners_[static_cast<size_t>(channel)] = handle;  // a reused channel leaves its old sound
+    channels_[handle] = channel;
+    return handle;
+  }
+
+  void Stop(int handle) override {
+    if (int channel = ChannelOf(handle); channel >= 0) Mix_HaltChannel(channel);
+    channels_.erase(handle);
+  }
+
+  void Forget(int handle) override { channels_.erase(handle); }
+
+  void SetVolume(int handle, float volume) override {
+    if (int channel = ChannelOf(handle); channel >= 0) Mix_Volume(channel, ToMixer(volume));
+  }
+
+  bool Playing(int handle) const override {
+    int channel = ChannelOf(handle);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+  }
+
+ private:
+  static int ToMixer(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+  }
+
+  // The channel a handle still owns, -1 when the channel went to another sound.
+  int ChannelOf(int handle) const {
+    auto it = channels_.find(handle);
+    if (it == channels_.end()) return -1;
+    return owners_[static_cast<size_t>(it->second)] == handle ? it->second : -1;
+  }
+
+  Mix_Chunk* ChunkOf(const AudioClip& clip) {
+    auto it = chunks_.find(clip.GetInstanceID());
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (!clip.file().empty()) {
+      chunk = Mix_LoadWAV(clip.file().c_str());
+      if (!chunk) Log::Warning("cannot play audio clip \"" + clip.name + "\": " + Mix_GetError());
+    }
+    chunks_[clip.GetInstanceID()] = chunk;  // a failure is not retried every time
+    return chunk;
+  }
+
+  bool open_ = false;
+  std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
+  std::vector<int> owners_;  // per channel, the handle of the sound it plays
+  std::unordered_map<int, int> channels_;
+  int nextHandle_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+  auto output = std::make_unique<MixerOutput>();
+  if (!output->Open(error)) return nullptr;
+  return output;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/platform/replay_outcome.hpp"
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+namespace {
+int starts = 0;
+PlayOutcome outcome = PlayOutcome::NONE;
+uint64_t outcomeFrame = 0;
+
+void Reach(PlayOutcome o) {
+  if (outcome != PlayOutcome::NONE) return;
+  outcome = o;
+  outcomeFrame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
+}
+}  // namespace
+
+const char* PlayOutcomeName(PlayOutcome o) {
+  switch (o) {
+    case PlayOutcome::NONE:
+      return "none";
+    case PlayOutcome::FINISHED:
+      return "finished";
+    case PlayOutcome::GAMEOVER:
+      return "gameover";
+  }
+  return "none";
+}
+
+void ReplayOutcome::LevelStarted() {
+  ++starts;
+}
+void ReplayOutcome::LevelFinished() {
+  Reach(PlayOutcome::FINISHED);
+}
+void ReplayOutcome::GameOver() {
+  Reach(PlayOutcome::GAMEOVER);
+}
+int ReplayOutcome::levelStarts() {
+  return starts;
+}
+PlayOutcome ReplayOutcome::reached() {
+  return outcome;
+}
+uint64_t ReplayOutcome::reachedFrame() {
+  return outcomeFrame;
+}
+
+void ReplayOutcome::Reset() {
+  starts = 0;
+  outcome = PlayOutcome::NONE;
+  outcomeFrame = 0;
+}
+
+}  // namespace engine
