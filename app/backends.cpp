@@ -1,14 +1,14 @@
 #include "app/backends.hpp"
 
-#include "app/headless_backend.hpp"
-
 namespace app {
 
 std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::string& error) {
-  if (options.headless) return std::make_unique<HeadlessBackend>(options.width, options.height);
-  // The SDL window backend is constructed here: window size, fullscreen.
-  error = "this build has no window backend yet; run with --headless";
-  return nullptr;
+  engine::BackendOptions b;
+  b.width = options.width;
+  b.height = options.height;
+  b.fullscreen = options.fullscreen;
+  if (options.headless) return engine::CreateHeadlessBackend(b);
+  return engine::CreateWindowBackend(b, error);
 }
 
 }  // namespace app

@@ -1,29 +1,58 @@
 #include "app/input_bridge.hpp"
 
+#include "engine/core/runtime.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+
 namespace app {
 
-void InputBridge::Inject(engine::Runtime&, PointerAction action, engine::Vector2 world) {
-  if (!(world == position_)) frame_.moved = true;
-  position_ = world;
+namespace {
+// Replays speak world units; the input system speaks screen pixels of the main camera.
+engine::Vector2 ToScreen(engine::Vector2 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return world;
+  engine::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  return {s.x, s.y};
+}
+engine::Vector2 ToWorld(engine::Vector2 screen) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return screen;
+  engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {w.x, w.y};
+}
+}  // namespace
+
+void InputBridge::Inject(engine::Runtime& runtime, PointerAction action, engine::Vector2 world) {
+  engine::InputSystem* input = runtime.GetSystem<engine::InputSystem>();
+  if (!input) return;
+  engine::Vector2 screen = ToScreen(world);
   switch (action) {
     case PointerAction::PRESS:
-      frame_.pressed = true;
-      held_ = true;
+      input->InjectPointerDown(screen);
       break;
     case PointerAction::RELEASE:
-      frame_.released = true;
-      held_ = false;
+      input->InjectPointerUp(screen);
       break;
     case PointerAction::MOVE:
+      input->InjectPointerMove(screen);
       break;
   }
 }
 
-PointerSample InputBridge::TakeSample(engine::Runtime&) {
-  PointerSample s = frame_;
-  s.held = held_;
-  s.world = position_;
-  frame_ = {};
+PointerSample InputBridge::TakeSample(engine::Runtime& runtime) {
+  PointerSample s;
+  engine::InputSystem* input = runtime.GetSystem<engine::InputSystem>();
+  if (!input) return s;
+  // The raw pointer: presses the UI took are part of what the player did.
+  const engine::PointerState& p = input->rawPointer();
+  s.pressed = p.pressed;
+  s.released = p.released;
+  s.held = p.held;
+  s.world = ToWorld(p.position);
+  s.moved = p.present && (!held_ || !(s.world == position_));
+  if (!p.present) s.moved = false;
+  held_ = true;  // a position has been seen
+  position_ = s.world;
   return s;
 }
 

@@ -147,6 +147,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::string backendError;
   std::unique_ptr<engine::Backend> backend = MakeBackend(o, backendError);
   if (!backend) return Usage(err, backendError);
+  backend->Attach(runtime);
   auto* audio = runtime.AddSystem(std::make_unique<engine::AudioSystem>(MakeAudio(o)));
   audio->SetMuted(o.mute);
   runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));

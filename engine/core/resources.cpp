@@ -37,11 +37,6 @@ Json Resources::ReadJson(const std::filesystem::path& file) const {
     auto at = what.find("] ");
     if (at != std::string::npos) what = what.substr(at + 2);
     throw LoadError(DisplayPath(file), "", "malformed JSON: " + what);
-  } catch (const Json::exception& e) {
-    // A number too large for a double ("1e999") is not a parse_error but out_of_range.
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-    throw LoadError(DisplayPath(file), "", "malformed JSON: " + what);
   }
 }
 

@@ -12,6 +12,9 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/pointer_over.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/settings_store.hpp"
 
@@ -71,6 +74,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   resources_ = std::make_unique<Resources>(options_.assetsDir);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   LoadLayerNames(*resources_);
+  AddSystem(std::make_unique<InputSystem>());
+  AddSystem(std::make_unique<PhysicsWorld>(*this));
+  AddSystem(std::make_unique<PointerOverSystem>());
 }
 
 Runtime::~Runtime() {
@@ -405,10 +411,11 @@ void Runtime::FlushDestroys() {
         if (so->scene_) DestroyNow(*so);
       } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
         DestroyComponentNow(*c);
-        // Detached: a strong slot that outlives the object must not see it through owner_.
+        // Detached, but it still knows its object while that lives (an end-of-contact
+        // notification names it); the object clears the pointer when it goes.
         if (SceneObject* owner = c->owner_) {
           std::erase_if(owner->components_, [&](auto& p) { return p.get() == c; });
-          c->owner_ = nullptr;
+          owner->detached_.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
         }
       }
     }

@@ -14,6 +14,8 @@ SceneObject::SceneObject() {
 SceneObject::~SceneObject() {
   // A component kept alive elsewhere (a strong slot) must not point at freed memory.
   for (auto& c : components_) c->owner_ = nullptr;
+  for (auto& weak : detached_)
+    if (auto c = weak.lock()) c->owner_ = nullptr;
   // Children are owned by the scene, not by the parent: detach them so no dangling
   // parent pointer survives this object.
   for (Transform* child : transform_->children_) child->parent_ = nullptr;

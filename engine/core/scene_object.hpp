@@ -99,6 +99,9 @@ class SceneObject : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;  // [0] is the transform
+  // Components destroyed on their own and detached; they may outlive this object in a
+  // strong slot, so their owner pointer is cleared when it goes.
+  std::vector<std::weak_ptr<Component>> detached_;
 };
 
 template <class T>

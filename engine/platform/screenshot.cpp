@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -84,9 +85,33 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
 
 PlatformEventSink DefaultEventSink() {
   PlatformEventSink sink;
+  // Into the input system when there is one (the UI reads its pointer from there),
+  // else straight to the UI.
   sink.pointer = [](const PointerEvent& e) {
     Runtime* rt = Runtime::Current();
-    if (UiSystem* ui = rt ? rt->GetSystem<UiSystem>() : nullptr) ui->rawPointer().Push(e);
+    if (!rt || !e.primary) return;
+    if (InputSystem* input = rt->GetSystem<InputSystem>()) {
+      switch (e.phase) {
+        case PointerEvent::Phase::PRESSED: input->InjectPointerDown(e.position); break;
+        case PointerEvent::Phase::MOVED: input->InjectPointerMove(e.position); break;
+        case PointerEvent::Phase::RELEASED: input->InjectPointerUp(e.position); break;
+      }
+      return;
+    }
+    if (UiSystem* ui = rt->GetSystem<UiSystem>()) ui->rawPointer().Push(e);
+  };
+  sink.key = [](const KeyEvent& e) {
+    Runtime* rt = Runtime::Current();
+    InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
+    if (!input || e.repeat) return;
+    KeyCode code = e.IsBack() ? KeyCode::ESCAPE
+                   : e.key == "Return" ? KeyCode::RETURN
+                   : e.key == "Space"  ? KeyCode::SPACE
+                   : e.key == "F11"    ? KeyCode::F11
+                                       : KeyCode::NONE;
+    if (code == KeyCode::NONE) return;
+    if (e.down) input->InjectKeyDown(code);
+    else input->InjectKeyUp(code);
   };
   return sink;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/input/input.hpp"
 #include "engine/render/render_pass.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -79,6 +80,26 @@ UiSystem& UiSystem::Install(Runtime& runtime) {
   DrawingSystem& drawing = DrawingSystem::Install(runtime);
   UiSystem* ui = runtime.AddSystem(std::make_unique<UiSystem>());
   drawing.AddOverlay(ui, 100);
+  if (runtime.GetSystem<InputSystem>()) {
+    // The UI takes the pointer the input system sampled this frame (window events and
+    // scripted frames alike), and claims the presses that land on it.
+    ui->SetPointerSource([ui, last = Vector2{}, known = false]() mutable {
+      std::vector<PointerEvent> events = ui->rawPointer().Take();
+      const PointerState& p = Input::rawPointer();
+      if (!p.present) return events;
+      PointerEvent e;
+      e.position = p.position;
+      if (p.pressed) e.phase = PointerEvent::Phase::PRESSED;
+      else if (p.released) e.phase = PointerEvent::Phase::RELEASED;
+      else if (!known || !(p.position == last)) e.phase = PointerEvent::Phase::MOVED;
+      else return events;
+      last = p.position;
+      known = true;
+      events.push_back(e);
+      return events;
+    });
+    Input::SetPointerBlocker([ui](Vector2 screen) { return ui->BlocksPointer(screen); });
+  }
   return *ui;
 }
 

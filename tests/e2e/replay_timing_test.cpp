@@ -3,7 +3,7 @@
 // after a countdown's count-in.
 #include <gtest/gtest.h>
 
-#include "app/headless_backend.hpp"
+#include "engine/platform/backend.hpp"
 #include "app/replay.hpp"
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
@@ -70,7 +70,9 @@ Outcome PlayAgainstLevel(const Replay& replay, uint64_t levelStartFrame, uint64_
   probe->startAt = levelStartFrame;
   probe->endAfter = endAfter;
   probe->gameOver = gameOver;
-  HeadlessBackend backend(540, 960);
+  auto headless = engine::CreateHeadlessBackend({});
+  engine::Backend& backend = *headless;
+  backend.Attach(h.runtime());
   InputBridge input;
   ReplayPlayer player(replay);
   ReplayRecorder recorder(replay.scene, replay.mode);
@@ -198,7 +200,9 @@ TEST(ReplayTimingTest, VerdictsThatFailSayWhereTheReplayStood) {
   expectNone.outcome = PlayOutcome::NONE;
   ReplayOutcome::Reset();
   Harness h;
-  HeadlessBackend backend(540, 960);
+  auto headless = engine::CreateHeadlessBackend({});
+  engine::Backend& backend = *headless;
+  backend.Attach(h.runtime());
   InputBridge input;
   ReplayPlayer player(expectNone);
   EXPECT_EQ(RunFrames(h.runtime(), backend, input, &player, nullptr, 300), 300u);
@@ -214,7 +218,9 @@ TEST(ReplayTimingTest, ARecordingEndsWithTheFirstOutcome) {
   auto* probe = h.Create("Level")->AddComponent<LevelProbe>();
   probe->startAt = 3;
   probe->endAfter = 5;
-  HeadlessBackend backend(540, 960);
+  auto headless = engine::CreateHeadlessBackend({});
+  engine::Backend& backend = *headless;
+  backend.Attach(h.runtime());
   InputBridge input;
   ReplayRecorder recorder("Level1", "classic");
   for (int frame = 1; frame <= 20; ++frame) {

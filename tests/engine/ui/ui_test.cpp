@@ -264,18 +264,20 @@ TEST_F(UiTest, OnlyAPressAndAReleaseOnTheSameInteractableButtonClick) {
   Tap(d, stop, stop);  // not interactable
   EXPECT_TRUE(calls.empty());
 
-  // A press and release within one frame is a click; every binding runs in order, then
-  // listeners added in code.
+  // A press and release within one frame is a click (the input gives each its own
+  // frame); every binding runs in order, then listeners added in code.
   Button* button = rt.Find("Canvas/Go")->GetComponent<Button>();
   button->AddListener([] { calls.push_back("listener"); });
   d.backend.Inject(PointerEvent{PointerEvent::Phase::PRESSED, go});
   d.backend.Inject(PointerEvent{PointerEvent::Phase::RELEASED, go});
+  d.Frame();
   d.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"TakeInt 1", "TakeInt 2", "listener"}));
 
   // Dragging off and back on before the release still clicks; the pressed look follows.
   calls.clear();
   d.backend.Inject(PointerEvent{PointerEvent::Phase::PRESSED, go});
+  d.Frame();
   d.backend.Inject(PointerEvent{PointerEvent::Phase::MOVED, paper});
   d.Frame();
   EXPECT_FALSE(button->pressed());

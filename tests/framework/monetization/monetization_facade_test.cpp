@@ -2,6 +2,8 @@
 // validation functions and the initialization line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,7 @@ class MonetizationFacadeTest : public ::testing::Test {
   // A harness whose facade asset has the given flag values (none: no asset at all).
   std::unique_ptr<Harness> WithAsset(const char* json) {
     if (json) assets.Write("resources/ZoMonetization.json", json);
+    else std::filesystem::remove(assets.path() / "resources/ZoMonetization.json");
     auto h = std::make_unique<Harness>(assets.path());
     Log::Clear();
     return h;
