@@ -16,6 +16,10 @@ namespace {
 
 using Polygon = std::vector<Vector2>;
 
+double Sq(double v) {
+  return v * v;
+}
+
 // Twice the signed area of the triangle a, b, c: positive when it turns counter-clockwise.
 double Orient(Vector2 a, Vector2 b, Vector2 c) {
   return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
@@ -40,31 +44,35 @@ bool Usable(Vector2 p) {
 bool Box2DReplayAccepts(const Polygon& v) {
   const int count = static_cast<int>(v.size());
   const float weld = 0.5f * kBox2DLinearSlop;
-  std::array<Vector2, kMaxPieceVertices> ps;
+  float px[kMaxPieceVertices], py[kMaxPieceVertices];  // no zero-filling: written before read
   int n = 0;
   for (int i = 0; i < count; ++i) {
     bool unique = true;
     for (int j = 0; j < n; ++j) {
-      const float dx = v[i].x - ps[j].x, dy = v[i].y - ps[j].y;
+      const float dx = v[i].x - px[j], dy = v[i].y - py[j];
       if (dx * dx + dy * dy < weld * weld) {
         unique = false;
         break;
       }
     }
-    if (unique) ps[n++] = v[i];
+    if (unique) {
+      px[n] = v[i].x;
+      py[n] = v[i].y;
+      ++n;
+    }
   }
   if (n != count) return false;
 
   int i0 = 0;
-  float x0 = ps[0].x;
+  float x0 = px[0];
   for (int i = 1; i < n; ++i) {
-    const float x = ps[i].x;
-    if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+    const float x = px[i];
+    if (x > x0 || (x == x0 && py[i] < py[i0])) {
       i0 = i;
       x0 = x;
     }
   }
-  std::array<int, kMaxPieceVertices> hull{};
+  int hull[kMaxPieceVertices];
   int m = 0;
   int ih = i0;
   for (;;) {
@@ -76,9 +84,9 @@ bool Box2DReplayAccepts(const Polygon& v) {
         ie = j;
         continue;
       }
-      const Vector2 h = ps[hull[m]];
-      const float rx = ps[ie].x - h.x, ry = ps[ie].y - h.y;
-      const float wx = ps[j].x - h.x, wy = ps[j].y - h.y;
+      const float hx = px[hull[m]], hy = py[hull[m]];
+      const float rx = px[ie] - hx, ry = py[ie] - hy;
+      const float wx = px[j] - hx, wy = py[j] - hy;
       const float c = rx * wy - ry * wx;
       if (c < 0.0f) ie = j;
       if (c == 0.0f && wx * wx + wy * wy > rx * rx + ry * ry) ie = j;
@@ -89,18 +97,17 @@ bool Box2DReplayAccepts(const Polygon& v) {
   }
   if (m != count) return false;
 
-  std::array<Vector2, kMaxPieceVertices> hv;
-  for (int i = 0; i < m; ++i) hv[i] = ps[hull[i]];
   for (int i = 0; i < m; ++i) {
-    const Vector2 e = hv[(i + 1) % m] - hv[i];
-    if (!(e.x * e.x + e.y * e.y > FLT_EPSILON * FLT_EPSILON)) return false;
+    const int a = hull[i], b = hull[(i + 1) % m];
+    const float ex = px[b] - px[a], ey = py[b] - py[a];
+    if (!(ex * ex + ey * ey > FLT_EPSILON * FLT_EPSILON)) return false;
   }
   float area = 0.0f;
-  const Vector2 s = hv[0];
+  const float sx = px[hull[0]], sy = py[hull[0]];
   for (int i = 0; i < m; ++i) {
-    const Vector2 e1 = hv[i] - s;
-    const Vector2 e2 = (i + 1 < m ? hv[i + 1] : hv[0]) - s;
-    area += 0.5f * (e1.x * e2.y - e1.y * e2.x);
+    const int a = hull[i], b = hull[(i + 1) % m];
+    const float e1x = px[a] - sx, e1y = py[a] - sy, e2x = px[b] - sx, e2y = py[b] - sy;
+    area += 0.5f * (e1x * e2y - e1y * e2x);
   }
   return area > FLT_EPSILON;
 }
@@ -272,8 +279,9 @@ class EarClipper {
   }
 
   bool LocallyInside(int a, int b) {
-    return Orient(Prev(a), a, Next(a)) > 0 ? Orient(a, b, Next(a)) <= 0 && Orient(a, Prev(a), b) <= 0
-                                          : Orient(a, b, Prev(a)) > 0 || Orient(a, Next(a), b) > 0;
+    return Orient(Prev(a), a, Next(a)) > 0
+               ? Orient(a, b, Next(a)) <= 0 && Orient(a, Prev(a), b) <= 0
+               : Orient(a, b, Prev(a)) > 0 || Orient(a, Next(a), b) > 0;
   }
   bool SectorContainsSector(int m, int p) {
     return Orient(Prev(m), m, Prev(p)) > 0 && Orient(Next(p), m, Next(m)) > 0;
@@ -289,9 +297,10 @@ class EarClipper {
     do {
       const Node &a = N(p), &b = N(Next(p));
       if (hy <= a.y && hy >= b.y && b.y != a.y) {
-        const long double x = static_cast<long double>(a.x) +
-                              static_cast<long double>(hy - a.y) * static_cast<long double>(b.x - a.x) /
-                                  static_cast<long double>(b.y - a.y);
+        const long double x =
+            static_cast<long double>(a.x) + static_cast<long double>(hy - a.y) *
+                                                static_cast<long double>(b.x - a.x) /
+                                                static_cast<long double>(b.y - a.y);
         if (x <= static_cast<long double>(hx) && x > qx) {
           qx = x;
           m = a.x < b.x ? p : Next(p);
@@ -313,7 +322,8 @@ class EarClipper {
     long double tan_min = std::numeric_limits<long double>::infinity();
     p = m;
     do {
-      const long double px = static_cast<long double>(N(p).x), py = static_cast<long double>(N(p).y);
+      const long double px = static_cast<long double>(N(p).x),
+                        py = static_cast<long double>(N(p).y);
       if (lhx >= px && px >= mx && lhx != px &&
           PointInTriangle<long double>(lhy < my ? lhx : qx, lhy, mx, my, lhy < my ? qx : lhx, lhy,
                                        px, py)) {
@@ -348,7 +358,8 @@ class EarClipper {
     std::vector<__int128> prefix(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
       const Node &a = N(ring[i]), &b = N(ring[(i + 1) % n]);
-      prefix[i + 1] = prefix[i] + static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+      prefix[i + 1] =
+          prefix[i] + static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
     }
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
@@ -460,7 +471,8 @@ class EarClipper {
     std::vector<char> repeated(nodes_.size(), 0);
     for (std::size_t i = 1; i < by_place.size(); ++i)
       if (Equal(by_place[i], by_place[i - 1]))
-        repeated[static_cast<std::size_t>(by_place[i])] = repeated[static_cast<std::size_t>(by_place[i - 1])] = 1;
+        repeated[static_cast<std::size_t>(by_place[i])] =
+            repeated[static_cast<std::size_t>(by_place[i - 1])] = 1;
     std::vector<std::pair<int, int>> entries;
     for (int q : ring)
       if (repeated[static_cast<std::size_t>(q)] || Orient(Prev(q), q, Next(q)) <= 0)
@@ -598,7 +610,9 @@ class EarClipper {
     do {
       const Node &u = N(p), &v = N(Next(p));
       if (((u.y > py) != (v.y > py)) && v.y != u.y &&
-          px < static_cast<long double>(v.x - u.x) * (py - u.y) / static_cast<long double>(v.y - u.y) + u.x)
+          px < static_cast<long double>(v.x - u.x) * (py - u.y) /
+                       static_cast<long double>(v.y - u.y) +
+                   u.x)
         inside = !inside;
       p = Next(p);
     } while (p != a);
@@ -696,7 +710,8 @@ std::vector<std::vector<int>> MergeTriangles(const std::vector<std::array<int, 3
   for (int t = 0; t < t_count; ++t) {
     for (int k = 0; k < 3; ++k) {
       const auto& tri = triangles[static_cast<std::size_t>(t)];
-      edges.push_back({key(tri[static_cast<std::size_t>(k)], tri[static_cast<std::size_t>((k + 1) % 3)]), t});
+      edges.push_back(
+          {key(tri[static_cast<std::size_t>(k)], tri[static_cast<std::size_t>((k + 1) % 3)]), t});
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
@@ -717,18 +732,21 @@ std::vector<std::vector<int>> MergeTriangles(const std::vector<std::array<int, 3
   }
   auto find = [&](int t) {
     while (parent[static_cast<std::size_t>(t)] != t) {
-      parent[static_cast<std::size_t>(t)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(t)])];
+      parent[static_cast<std::size_t>(t)] =
+          parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(t)])];
       t = parent[static_cast<std::size_t>(t)];
     }
     return t;
   };
   auto turn_ok = [&](int a, int b, int c) {
-    const IntPoint2 pa = points[static_cast<std::size_t>(a)], pb = points[static_cast<std::size_t>(b)],
+    const IntPoint2 pa = points[static_cast<std::size_t>(a)],
+                    pb = points[static_cast<std::size_t>(b)],
                     pc = points[static_cast<std::size_t>(c)];
     const double cross = static_cast<double>(pb.x - pa.x) * static_cast<double>(pc.y - pb.y) -
                          static_cast<double>(pb.y - pa.y) * static_cast<double>(pc.x - pb.x);
     if (cross <= 0) return false;
-    const double len = std::hypot(static_cast<double>(pc.x - pa.x), static_cast<double>(pc.y - pa.y));
+    const double len =
+        std::sqrt(Sq(static_cast<double>(pc.x - pa.x)) + Sq(static_cast<double>(pc.y - pa.y)));
     return cross >= min_turn_distance * len;
   };
 
@@ -736,7 +754,8 @@ std::vector<std::vector<int>> MergeTriangles(const std::vector<std::array<int, 3
   for (int t = 0; t < t_count; ++t) {
     const auto& tri = triangles[static_cast<std::size_t>(t)];
     for (int k = 0; k < 3; ++k) {
-      const int u = tri[static_cast<std::size_t>(k)], v = tri[static_cast<std::size_t>((k + 1) % 3)];
+      const int u = tri[static_cast<std::size_t>(k)],
+                v = tri[static_cast<std::size_t>((k + 1) % 3)];
       const int other = find_edge(key(v, u));
       if (other <= t) continue;  // a boundary edge, or a diagonal seen from its other side
       const int a = find(t), b = find(other);
@@ -799,7 +818,8 @@ std::vector<Polygon> DecomposeGeneral(const Polygon& points) {
     clipper.StrictlySimple(true);
     if (!clipper.AddPath(path, ClipperLib::ptSubject, true)) return result;
     ClipperLib::Paths resolved;
-    if (!clipper.Execute(ClipperLib::ctUnion, resolved, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+    if (!clipper.Execute(ClipperLib::ctUnion, resolved, ClipperLib::pftNonZero,
+                         ClipperLib::pftNonZero))
       return result;
     // Shrinking by a few integer units (a few billionths of the outline's size) parts rings that
     // touch at a point, which the triangulation then never meets.
@@ -829,29 +849,34 @@ std::vector<Polygon> DecomposeGeneral(const Polygon& points) {
     for (const ClipperLib::PolyNode* hole : node->Childs) {
       if (hole->Contour.size() < 3) continue;
       group.holes.push_back(hole->Contour);
-      if (RingArea(group.holes.back()) > 0) std::reverse(group.holes.back().begin(), group.holes.back().end());
+      if (RingArea(group.holes.back()) > 0)
+        std::reverse(group.holes.back().begin(), group.holes.back().end());
     }
     groups.push_back(std::move(group));
   }
 
   // Rings may touch: a place gets one point id wherever it occurs.
   std::vector<IntPoint2> all_points;
-  auto less = [](const IntPoint2& a, const IntPoint2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+  auto less = [](const IntPoint2& a, const IntPoint2& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  };
   for (const Group& g : groups) {
     for (const auto& ip : g.outer) all_points.push_back({ip.X, ip.Y});
     for (const auto& ring : g.holes)
       for (const auto& ip : ring) all_points.push_back({ip.X, ip.Y});
   }
   std::sort(all_points.begin(), all_points.end(), less);
-  all_points.erase(std::unique(all_points.begin(), all_points.end(),
-                               [](const IntPoint2& a, const IntPoint2& b) { return a.x == b.x && a.y == b.y; }),
-                   all_points.end());
+  all_points.erase(
+      std::unique(all_points.begin(), all_points.end(),
+                  [](const IntPoint2& a, const IntPoint2& b) { return a.x == b.x && a.y == b.y; }),
+      all_points.end());
   auto ids_of = [&](const ClipperLib::Path& ring) {
     std::vector<int> ids;
     ids.reserve(ring.size());
     for (const auto& ip : ring)
       ids.push_back(static_cast<int>(
-          std::lower_bound(all_points.begin(), all_points.end(), IntPoint2{ip.X, ip.Y}, less) - all_points.begin()));
+          std::lower_bound(all_points.begin(), all_points.end(), IntPoint2{ip.X, ip.Y}, less) -
+          all_points.begin()));
     return ids;
   };
 
@@ -878,8 +903,12 @@ std::vector<Polygon> DecomposeGeneral(const Polygon& points) {
   return result;
 }
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-bool SameTurn(double a, double b) { return (a >= 0 && b >= 0) || (a <= 0 && b <= 0); }
+int Sign(double v) {
+  return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+bool SameTurn(double a, double b) {
+  return (a >= 0 && b >= 0) || (a <= 0 && b <= 0);
+}
 
 }  // namespace
 
@@ -889,6 +918,7 @@ bool IsValidBox2DPiece(const std::vector<Vector2>& piece) {
   for (Vector2 p : piece)
     if (!Usable(p)) return false;
   const double min_d2 = double(kMinPieceVertexDistance) * kMinPieceVertexDistance;
+  const double min_turn2 = double(kMinPieceTurnDistance) * kMinPieceTurnDistance;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       const double dx = double(piece[i].x) - piece[j].x, dy = double(piece[i].y) - piece[j].y;
@@ -898,8 +928,9 @@ bool IsValidBox2DPiece(const std::vector<Vector2>& piece) {
   for (std::size_t i = 0; i < n; ++i) {
     const Vector2 prev = piece[(i + n - 1) % n], cur = piece[i], next = piece[(i + 1) % n];
     const double turn = Orient(prev, cur, next);
-    const double base = std::hypot(double(next.x) - prev.x, double(next.y) - prev.y);
-    if (!(turn > 0) || turn < kMinPieceTurnDistance * base) return false;
+    const double bx = double(next.x) - prev.x, by = double(next.y) - prev.y;
+    // At least kMinPieceTurnDistance off the line through its neighbours.
+    if (!(turn > 0) || turn * turn < min_turn2 * (bx * bx + by * by)) return false;
     // Strict convexity: every other vertex lies left of this edge (rules out stars).
     for (std::size_t k = 0; k < n; ++k) {
       if (k == i || k == (i + 1) % n) continue;
@@ -931,7 +962,8 @@ void BandDecomposer::DecomposeQuad(std::size_t q) {
   const Vector2 a = pairs_[q + 1].a, b = pairs_[q].a, c = pairs_[q].b, d = pairs_[q + 1].b;
   QuadResult& r = quads_[q];
   r = QuadResult{};
-  const double t1 = Orient(a, b, c), t2 = Orient(a, c, d), t3 = Orient(b, c, d), t4 = Orient(b, d, a);
+  const double t1 = Orient(a, b, c), t2 = Orient(a, c, d), t3 = Orient(b, c, d),
+               t4 = Orient(b, d, a);
   r.signed_area = t1 + t2;
   auto emit = [&](std::initializer_list<Vector2> vertices, double turn, bool lobe) {
     const int sign = Sign(turn);
@@ -979,16 +1011,16 @@ bool StrokeLike(const std::vector<Vector2>& mids, const std::vector<Vector2>& ru
   std::vector<double> lengths(n);
   double longest = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    lengths[i] = std::hypot(double(rungs[i].x), double(rungs[i].y));
+    lengths[i] = std::sqrt(Sq(double(rungs[i].x)) + Sq(double(rungs[i].y)));
     longest = std::max(longest, lengths[i]);
   }
   const double width_tolerance = 1e-3 * longest + 1e-5;
   for (std::size_t i = 0; i < n; ++i) {
-    const double expected =
-        lengths[0] + (lengths[n - 1] - lengths[0]) * static_cast<double>(i) / static_cast<double>(n - 1);
+    const double expected = lengths[0] + (lengths[n - 1] - lengths[0]) * static_cast<double>(i) /
+                                             static_cast<double>(n - 1);
     if (std::fabs(lengths[i] - expected) > width_tolerance) return false;
     const Vector2 seg = i + 1 < n ? mids[i + 1] - mids[i] : mids[i] - mids[i - 1];
-    const double sl = std::hypot(double(seg.x), double(seg.y));
+    const double sl = std::sqrt(Sq(double(seg.x)) + Sq(double(seg.y)));
     if (lengths[i] < 1e-4 || sl < 1e-4) continue;
     const double dot = double(rungs[i].x) * seg.x + double(rungs[i].y) * seg.y;
     if (std::fabs(dot) > 0.01 * lengths[i] * sl) return false;
@@ -1028,12 +1060,18 @@ bool BandDecomposer::AssembleBandPieces(std::size_t first_changed_quad,
   } else {
     first_changed_quad = 0;
   }
-  pieces_.resize(keep);
-  piece_quad_.resize(keep);
+  // Overwrite in place: the piece vectors keep their storage from call to call.
+  std::size_t count = keep;
+  for (std::size_t q = first_changed_quad; q < quads_.size(); ++q)
+    count += static_cast<std::size_t>(quads_[q].count);
+  pieces_.resize(count);
+  piece_quad_.resize(count);
+  std::size_t at = keep;
   for (std::size_t q = first_changed_quad; q < quads_.size(); ++q) {
-    for (int k = 0; k < quads_[q].count; ++k) {
-      pieces_.push_back(quad_pieces_[2 * q + static_cast<std::size_t>(k)]);
-      piece_quad_.push_back(q);
+    for (int k = 0; k < quads_[q].count; ++k, ++at) {
+      const Polygon& src = quad_pieces_[2 * q + static_cast<std::size_t>(k)];
+      pieces_[at].assign(src.begin(), src.end());
+      piece_quad_[at] = q;
     }
   }
   *first_changed_piece = keep;

@@ -70,11 +70,11 @@ class BandDecomposer {
 
  private:
   struct QuadResult {
-    int count = 0;              // pieces of this quad (0..2)
-    int first = 0;              // index of its first piece in the quad piece store
-    signed char sign[2] = {};   // turn of each piece before it was made counter-clockwise
-    bool lobe[2] = {};          // piece is a bow-tie lobe
-    double signed_area = 0;     // twice the quad's signed area
+    int count = 0;             // pieces of this quad (0..2)
+    int first = 0;             // index of its first piece in the quad piece store
+    signed char sign[2] = {};  // turn of each piece before it was made counter-clockwise
+    bool lobe[2] = {};         // piece is a bow-tie lobe
+    double signed_area = 0;    // twice the quad's signed area
   };
   struct Pair {
     Vector2 a, b;
@@ -84,11 +84,11 @@ class BandDecomposer {
   void DecomposeQuad(std::size_t q);
   bool AssembleBandPieces(std::size_t first_changed_quad, std::size_t* first_changed_piece);
 
-  std::vector<Pair> pairs_;                   // stroke order, from the middle outward
-  std::vector<QuadResult> quads_;             // quad q lies between pairs q and q+1
+  std::vector<Pair> pairs_;                        // stroke order, from the middle outward
+  std::vector<QuadResult> quads_;                  // quad q lies between pairs q and q+1
   std::vector<std::vector<Vector2>> quad_pieces_;  // two slots per quad
   std::vector<std::vector<Vector2>> pieces_;
-  std::vector<std::size_t> piece_quad_;       // band path: the quad of each piece
+  std::vector<std::size_t> piece_quad_;  // band path: the quad of each piece
   std::vector<Pair> scratch_pairs_;
   std::vector<Vector2> scratch_points_;
   bool band_path_ = false;

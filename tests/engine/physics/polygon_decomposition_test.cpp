@@ -34,7 +34,9 @@ class Random {
   float Uniform(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
   }
-  int Int(int lo, int hi) { return lo + static_cast<int>(engine_() % static_cast<std::uint32_t>(hi - lo + 1)); }
+  int Int(int lo, int hi) {
+    return lo + static_cast<int>(engine_() % static_cast<std::uint32_t>(hi - lo + 1));
+  }
 
  private:
   std::mt19937 engine_;
@@ -48,7 +50,8 @@ Polygon StrokeOutline(const Polygon& p, float width_start, float width_end) {
   for (std::size_t i = 0; i < n; ++i) {
     if (i + 1 < n) angle = std::atan2(p[i].y - p[i + 1].y, p[i].x - p[i + 1].x) + kPi / 2;
     const Vector2 normal(std::cos(angle), std::sin(angle));
-    const float t = n > 1 ? std::clamp(static_cast<float>(i) / static_cast<float>(n - 1), 0.0f, 1.0f) : 0;
+    const float t =
+        n > 1 ? std::clamp(static_cast<float>(i) / static_cast<float>(n - 1), 0.0f, 1.0f) : 0;
     const float w = width_start + (width_end - width_start) * t;
     out.push_back(p[i] + normal * (w / 2));
     out.insert(out.begin(), p[i] - normal * (w / 2));
@@ -59,7 +62,8 @@ Polygon StrokeOutline(const Polygon& p, float width_start, float width_end) {
 Polygon Finite(const Polygon& outline) {
   Polygon out;
   for (Vector2 v : outline)
-    if (std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= engine::geometry::kMaxCoordinate &&
+    if (std::isfinite(v.x) && std::isfinite(v.y) &&
+        std::fabs(v.x) <= engine::geometry::kMaxCoordinate &&
         std::fabs(v.y) <= engine::geometry::kMaxCoordinate)
       out.push_back(v);
   return out;
@@ -143,7 +147,8 @@ void ExpectCovers(const Polygon& outline, const std::vector<Polygon>& pieces, co
   const double margin = 0.05 * std::max(x1 - x0, y1 - y0) + 1e-3;
   x0 -= margin, x1 += margin, y0 -= margin, y1 += margin;
   // Point tolerance for float rounding of the outline's own vertices and crossings.
-  const double exact = 1e-5 * (1 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
+  const double exact =
+      1e-5 * (1 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
 
   Random random(check.seed);
   int missing = 0, excess = 0;
@@ -162,7 +167,8 @@ void ExpectCovers(const Polygon& outline, const std::vector<Polygon>& pieces, co
     const double d = RingDistance(ring, px, py);
     if (enclosed) {
       double to_piece = std::numeric_limits<double>::infinity();
-      for (const Polygon& piece : pieces) to_piece = std::min(to_piece, RingDistance(piece, px, py));
+      for (const Polygon& piece : pieces)
+        to_piece = std::min(to_piece, RingDistance(piece, px, py));
       if (d <= kSkin || to_piece <= kSkin) continue;
       ++missing;
     } else {
@@ -170,8 +176,8 @@ void ExpectCovers(const Polygon& outline, const std::vector<Polygon>& pieces, co
       ++excess;
     }
     if (first.empty())
-      first = (enclosed ? "uncovered " : "excess ") + std::to_string(px) + "," + std::to_string(py) +
-              " at distance " + std::to_string(d);
+      first = (enclosed ? "uncovered " : "excess ") + std::to_string(px) + "," +
+              std::to_string(py) + " at distance " + std::to_string(d);
   }
   EXPECT_EQ(missing, 0) << first;
   EXPECT_EQ(excess, 0) << first;
@@ -222,7 +228,8 @@ std::vector<BandCase> BandCases() {
   cases.push_back({"hairline", line, 0.004f, 0.004f});
   cases.push_back({"two points", {{0, 0}, {0.5f, 0.1f}}, 0.2f, 0.2f});
   cases.push_back({"closed loop", Arc({0, 0}, 1.0f, 0, 2 * kPi + 0.3f, 70), 0.2f, 0.2f, true});
-  cases.push_back({"tight loop wider than its radius", Arc({0, 0}, 0.12f, 0, 2 * kPi, 9), 0.3f, 0.3f});
+  cases.push_back(
+      {"tight loop wider than its radius", Arc({0, 0}, 0.12f, 0, 2 * kPi, 9), 0.3f, 0.3f});
   {
     Polygon spiral;
     for (int i = 0; i < 200; ++i) {
@@ -264,8 +271,8 @@ std::vector<BandCase> BandCases() {
   for (int i = 0; i < 40; ++i) {
     const float max_turn = (i % 4 == 0) ? kPi : (i % 4 == 1 ? 2.5f : 0.6f);
     const float w0 = random.Uniform(0, 0.4f), w1 = random.Uniform(0.02f, 0.4f);
-    cases.push_back({"random stroke " + std::to_string(i), RandomStroke(random, random.Int(2, 120), max_turn),
-                     w0, w1});
+    cases.push_back({"random stroke " + std::to_string(i),
+                     RandomStroke(random, random.Int(2, 120), max_turn), w0, w1});
   }
   return cases;
 }
@@ -328,7 +335,9 @@ struct ListCase {
   Polygon points;
 };
 
-Polygon Square(float half) { return {{-half, -half}, {half, -half}, {half, half}, {-half, half}}; }
+Polygon Square(float half) {
+  return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+}
 
 std::vector<ListCase> AdversarialLists() {
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -347,12 +356,23 @@ std::vector<ListCase> AdversarialLists() {
       {"pentagram (centre wound twice)", {}},
       {"bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}},
       {"square with a spike", {{-1, -1}, {1, -1}, {1, 0}, {3, 0}, {1, 0}, {1, 1}, {-1, 1}}},
-      {"square with a thin spike", {{-1, -1}, {1, -1}, {1, 0}, {3, 0.001f}, {1, 0.002f}, {1, 1}, {-1, 1}}},
+      {"square with a thin spike",
+       {{-1, -1}, {1, -1}, {1, 0}, {3, 0.001f}, {1, 0.002f}, {1, 1}, {-1, 1}}},
       {"non-finite points dropped",
        {{-1, -1}, {nan, 0}, {1, -1}, {inf, inf}, {1, 1}, {-inf, 2}, {-1, 1}, {0, nan}}},
-      {"huge coordinates dropped", {{-1, -1}, {1e30f, 0}, {1, -1}, {1, 1}, {-3e38f, 1e20f}, {-1, 1}}},
+      {"huge coordinates dropped",
+       {{-1, -1}, {1e30f, 0}, {1, -1}, {1, 1}, {-3e38f, 1e20f}, {-1, 1}}},
       {"keyhole: square with a square hole",
-       {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}}},
+       {{-2, -2},
+        {2, -2},
+        {2, 2},
+        {-2, 2},
+        {-2, -2},
+        {-1, -1},
+        {-1, 1},
+        {1, 1},
+        {1, -1},
+        {-1, -1}}},
       {"circle wound twice", {}},
       {"two overlapping loops of opposite turn", {}},
       {"comb", {}},
@@ -361,7 +381,8 @@ std::vector<ListCase> AdversarialLists() {
   };
   for (auto& c : cases) {
     if (c.name.rfind("pentagram", 0) == 0)
-      for (int i = 0; i < 5; ++i) c.points.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
+      for (int i = 0; i < 5; ++i)
+        c.points.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
     if (c.name == "circle wound twice") c.points = Arc({0, 0}, 1, 0, 4 * kPi - 0.1f, 60);
     if (c.name == "two overlapping loops of opposite turn") {
       c.points = Arc({-0.5f, 0}, 1, 0, 2 * kPi - 0.1f, 30);
@@ -405,20 +426,22 @@ TEST(PolygonDecomposition, AdversarialListsGiveSoundPieces) {
 }
 
 TEST(PolygonDecomposition, FewOrDegeneratePointsGiveNoPieces) {
-  for (const Polygon& p : std::vector<Polygon>{{}, {{1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}, {2, 2}},
-                                               {{3, 3}, {3, 3}, {3, 3}}}) {
+  for (const Polygon& p : std::vector<Polygon>{
+           {}, {{1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}, {2, 2}}, {{3, 3}, {3, 3}, {3, 3}}}) {
     EXPECT_TRUE(DecomposePolygon(p).empty());
   }
 }
 
 TEST(PolygonDecomposition, KeyholeAndCrossingsFollowTheNonZeroRule) {
   const Polygon keyhole = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2},
-                           {-1, -1}, {-1, 1}, {1, 1},  {1, -1}, {-1, -1}};
+                           {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
   for (const Polygon& piece : DecomposePolygon(keyhole)) EXPECT_FALSE(InsidePiece(piece, 0, 0));
   Polygon pentagram;
-  for (int i = 0; i < 5; ++i) pentagram.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
+  for (int i = 0; i < 5; ++i)
+    pentagram.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
   bool centre = false;
-  for (const Polygon& piece : DecomposePolygon(pentagram)) centre = centre || InsidePiece(piece, 0, 0);
+  for (const Polygon& piece : DecomposePolygon(pentagram))
+    centre = centre || InsidePiece(piece, 0, 0);
   EXPECT_TRUE(centre);
 }
 
@@ -432,7 +455,7 @@ TEST(PolygonDecomposition, RandomPointListsGiveSoundPieces) {
     for (int k = 0; k < count; ++k) {
       Vector2 v(random.Uniform(-scale, scale), random.Uniform(-scale, scale));
       if (i % 7 == 0 && k > 0 && random.Int(0, 3) == 0) v = points.back();  // repeats
-      if (i % 11 == 0 && k > 1 && random.Int(0, 3) == 0)                   // collinear runs
+      if (i % 11 == 0 && k > 1 && random.Int(0, 3) == 0)                    // collinear runs
         v = points.back() + (points.back() - points[points.size() - 2]);
       points.push_back(v);
     }
@@ -480,9 +503,12 @@ TEST(PolygonDecomposition, GrowingStrokeChangesOnlyTheTail) {
       const auto& pieces = decomposer.Pieces();
       ASSERT_EQ(pieces, DecomposePolygon(outline)) << n;
       ASSERT_LE(first_changed, pieces.size());
-      for (std::size_t i = 0; i < first_changed; ++i) ASSERT_EQ(pieces[i], previous[i]) << n;
-      if (w0 == w1 && decomposer.UsedBandPath() && previous.size() > 6)
+      for (std::size_t i = 0; i < first_changed; ++i) {
+        ASSERT_EQ(pieces[i], previous[i]) << n;
+      }
+      if (w0 == w1 && decomposer.UsedBandPath() && previous.size() > 6) {
         EXPECT_GE(first_changed + 6, previous.size()) << n;
+      }
       previous = pieces;
     }
   }
@@ -490,19 +516,20 @@ TEST(PolygonDecomposition, GrowingStrokeChangesOnlyTheTail) {
 
 TEST(PolygonDecomposition, ValidationMirrorsBox2D) {
   EXPECT_TRUE(IsValidBox2DPiece({{0, 0}, {1, 0}, {0, 1}}));
-  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {0, 1}, {1, 0}}));                  // clockwise
-  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}}));                          // too few
-  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}, {1.001f, 0.0f}, {0, 1}}));  // welds
-  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}, {2, 0.0001f}, {0, 1}}));    // flat vertex
+  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {0, 1}, {1, 0}}));                        // clockwise
+  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}}));                                // too few
+  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}, {1.001f, 0.0f}, {0, 1}}));        // welds
+  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}, {2, 0.0001f}, {0, 1}}));          // flat vertex
   EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {1, 0}, {0.5f, 0.5f}, {1, 1}, {0, 1}}));  // concave
-  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {0.01f, 0}, {0, 0.0003f}}));        // sliver
+  EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {0.01f, 0}, {0, 0.0003f}}));              // sliver
   Polygon nine = Arc({0, 0}, 1, 0, 2 * kPi * 8 / 9, 9);
   EXPECT_FALSE(IsValidBox2DPiece(nine));
   nine.pop_back();
   EXPECT_TRUE(IsValidBox2DPiece(nine));
   EXPECT_FALSE(IsValidBox2DPiece({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {0, 1}}));
   Polygon pentagram;
-  for (int i = 0; i < 5; ++i) pentagram.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
+  for (int i = 0; i < 5; ++i)
+    pentagram.emplace_back(std::cos(i * 4 * kPi / 5), std::sin(i * 4 * kPi / 5));
   EXPECT_FALSE(IsValidBox2DPiece(pentagram));
 }
 
