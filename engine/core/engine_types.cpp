@@ -1,6 +1,10 @@
 #include "engine/core/engine_types.hpp"
 
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/polygon_collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/physics/target_joint2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
 
@@ -10,6 +14,12 @@ void RegisterEngineTypes() {
   RegisterType<Transform>();
   RegisterType<Camera>();
   RegisterType<LineRenderer>();
+  RegisterType<Rigidbody2D>();
+  RegisterType<CircleCollider2D>();
+  RegisterType<BoxCollider2D>();
+  RegisterType<PolygonCollider2D>();
+  RegisterType<EdgeCollider2D>();
+  RegisterType<TargetJoint2D>();
 }
 
 }  // namespace engine

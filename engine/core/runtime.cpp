@@ -12,6 +12,9 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/pointer_over.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/settings_store.hpp"
 
@@ -78,6 +81,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   resources_ = std::make_unique<Resources>(options_.assetsDir);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   LoadLayerNames(*resources_);
+  AddSystem(std::make_unique<InputSystem>());
+  AddSystem(std::make_unique<PhysicsWorld>(*this));
+  AddSystem(std::make_unique<PointerOverSystem>());
 }
 
 Runtime::~Runtime() {

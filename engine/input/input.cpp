@@ -1,0 +1,55 @@
+#include "engine/input/input.hpp"
+
+namespace engine {
+
+InputSystem* Input::system() {
+  Runtime* rt = Runtime::Current();
+  return rt ? rt->GetSystem<InputSystem>() : nullptr;
+}
+
+namespace {
+PointerState Game() {
+  InputSystem* s = Input::system();
+  return s ? s->pointer() : PointerState{};
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && Game().pressed; }
+bool Input::GetMouseButton(int button) { return button == 0 && Game().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && Game().released; }
+
+Vector3 Input::mousePosition() {
+  Vector2 p = Game().position;
+  return {p.x, p.y, 0};
+}
+
+int Input::touchCount() { return Game().held ? 1 : 0; }
+
+bool Input::GetKeyDown(KeyCode key) {
+  InputSystem* s = system();
+  return s && s->GetKeyDown(key);
+}
+bool Input::GetKey(KeyCode key) {
+  InputSystem* s = system();
+  return s && s->GetKey(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+  InputSystem* s = system();
+  return s && s->GetKeyUp(key);
+}
+
+void Input::SetPointerBlocker(std::function<bool(Vector2)> blocker) {
+  if (InputSystem* s = system()) s->SetPointerBlocker(std::move(blocker));
+}
+
+PointerState Input::rawPointer() {
+  InputSystem* s = system();
+  return s ? s->rawPointer() : PointerState{};
+}
+
+ScriptedInput* Input::script() {
+  InputSystem* s = system();
+  return s ? &s->script() : nullptr;
+}
+
+}  // namespace engine

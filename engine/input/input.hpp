@@ -1,0 +1,32 @@
+#pragma once
+// The input of the current runtime, in the engine's style. Button 0 is the primary
+// pointer (left mouse button or first touch); other buttons are never down.
+#include <functional>
+
+#include "engine/core/math.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/key_code.hpp"
+
+namespace engine {
+
+struct Input {
+  static InputSystem* system();
+
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  // Screen pixels, origin bottom-left; z is 0.
+  static Vector3 mousePosition();
+  static int touchCount();  // 1 while the primary pointer is down
+
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+
+  static void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker);
+  // The pointer before the UI took its presses (for the UI itself).
+  static PointerState rawPointer();
+  static ScriptedInput* script();
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/input/input_system.hpp"
+
+#include <cmath>
+
+#include "engine/render/camera.hpp"
+
+namespace engine {
+
+namespace {
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+void InputSystem::InjectPointerDown(Vector2 s) {
+  if (Finite(s)) events_.push_back({RawEvent::DOWN, s});
+}
+void InputSystem::InjectPointerUp(Vector2 s) {
+  if (Finite(s)) events_.push_back({RawEvent::UP, s});
+}
+void InputSystem::InjectPointerMove(Vector2 s) {
+  if (Finite(s)) events_.push_back({RawEvent::MOVE, s});
+}
+void InputSystem::InjectKeyDown(KeyCode k) {
+  if (Has(k)) events_.push_back({RawEvent::KEY_DOWN, {}, k});
+}
+void InputSystem::InjectKeyUp(KeyCode k) {
+  if (Has(k)) events_.push_back({RawEvent::KEY_UP, {}, k});
+}
+
+void InputSystem::TakeRawEvents() {
+  bool pointerChanged = false;
+  std::array<bool, kKeys> keyChanged{};
+  while (!events_.empty()) {
+    const RawEvent& e = events_.front();
+    switch (e.kind) {
+      case RawEvent::MOVE:
+        raw_.position = e.position;
+        raw_.present = true;
+        break;
+      case RawEvent::DOWN:
+      case RawEvent::UP: {
+        bool down = e.kind == RawEvent::DOWN;
+        if (down != raw_.held) {
+          if (pointerChanged) return;  // the next frame gets this one
+          pointerChanged = true;
+          raw_.held = down;
+          (down ? raw_.pressed : raw_.released) = true;
+        }
+        raw_.position = e.position;
+        raw_.present = true;
+        break;
+      }
+      case RawEvent::KEY_DOWN:
+      case RawEvent::KEY_UP: {
+        bool down = e.kind == RawEvent::KEY_DOWN;
+        size_t i = Index(e.key);
+        if (down != held_[i]) {
+          if (keyChanged[i]) return;
+          keyChanged[i] = true;
+          held_[i] = down;
+          (down ? down_[i] : up_[i]) = true;
+        }
+        break;
+      }
+    }
+    events_.pop_front();
+  }
+}
+
+void InputSystem::TakeScriptFrame() {
+  ScriptedFrame f = script_.Next();
+  if (f.present) {
+    Vector2 p = f.point;
+    if (f.inWorld) {
+      // Without a camera world units are taken as pixels.
+      if (Camera* cam = Camera::main()) p = cam->WorldToScreenPoint({p.x, p.y, 0}).xy();
+    }
+    if (Finite(p)) {
+      raw_.position = p;
+      raw_.present = true;
+    }
+  }
+  if (f.held != raw_.held) {
+    raw_.held = f.held;
+    (f.held ? raw_.pressed : raw_.released) = true;
+  }
+  std::array<bool, kKeys> now{};
+  for (KeyCode k : f.keys)
+    if (Has(k)) now[Index(k)] = true;
+  for (size_t i = 0; i < kKeys; ++i) {
+    if (now[i] && !held_[i]) down_[i] = true;
+    if (!now[i] && held_[i]) up_[i] = true;
+    held_[i] = now[i];
+  }
+}
+
+void InputSystem::SampleInput(Runtime&) {
+  raw_.pressed = raw_.released = false;
+  down_.fill(false);
+  up_.fill(false);
+  if (!script_.empty()) TakeScriptFrame();
+  else TakeRawEvents();
+
+  if (raw_.pressed) claimed_ = blocker_ && blocker_(raw_.position);
+  game_ = raw_;
+  if (claimed_) {
+    game_.pressed = game_.held = game_.released = false;
+    if (raw_.released || !raw_.held) claimed_ = false;
+  }
+}
+
+}  // namespace engine

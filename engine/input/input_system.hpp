@@ -1,0 +1,77 @@
+#pragma once
+// The input system samples the primary pointer (left mouse button or first touch) and
+// the keys once per frame, at the frame's input step. Two sources feed it: the window
+// backend injects raw events, and a scripted queue (headless runs, replays, tests)
+// which, while it holds frames, decides the pointer and keys of each frame.
+//
+// Each pointer press or release gets a frame of its own: a press and release that
+// arrive within one frame are reported on two frames, so every press is seen held.
+//
+// A press that the pointer blocker claims (the UI fills it in: a button or a panel
+// under the pointer) belongs to the UI until its release and is not reported to game
+// code; the UI reads rawPointer().
+#include <array>
+#include <deque>
+#include <functional>
+
+#include "engine/core/math.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/input/scripted_input.hpp"
+
+namespace engine {
+
+struct PointerState {
+  bool present = false;   // a position is known (the mouse moved, or a touch came)
+  bool pressed = false;   // went down this frame
+  bool held = false;      // is down
+  bool released = false;  // went up this frame
+  Vector2 position;       // screen pixels, origin bottom-left
+};
+
+class InputSystem : public EngineSystem {
+ public:
+  // Raw events from the platform, in screen pixels with the origin bottom-left.
+  void InjectPointerDown(Vector2 screen);
+  void InjectPointerUp(Vector2 screen);
+  void InjectPointerMove(Vector2 screen);
+  void InjectKeyDown(KeyCode key);
+  void InjectKeyUp(KeyCode key);
+
+  ScriptedInput& script() { return script_; }
+
+  // As game code sees it (a press claimed by the UI is left out) and unfiltered.
+  const PointerState& pointer() const { return game_; }
+  const PointerState& rawPointer() const { return raw_; }
+  bool pressClaimedByUi() const { return claimed_; }
+
+  bool GetKeyDown(KeyCode key) const { return Has(key) && down_[Index(key)]; }
+  bool GetKey(KeyCode key) const { return Has(key) && held_[Index(key)]; }
+  bool GetKeyUp(KeyCode key) const { return Has(key) && up_[Index(key)]; }
+
+  // True for a screen point whose press belongs to the UI; empty: none does.
+  void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker) { blocker_ = std::move(blocker); }
+
+  void SampleInput(Runtime& runtime) override;
+
+ private:
+  struct RawEvent {
+    enum Kind { DOWN, UP, MOVE, KEY_DOWN, KEY_UP } kind;
+    Vector2 position;
+    KeyCode key = KeyCode::NONE;
+  };
+  static constexpr size_t kKeys = static_cast<size_t>(KeyCode::COUNT);
+  static bool Has(KeyCode k) { return k > KeyCode::NONE && k < KeyCode::COUNT; }
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  void TakeRawEvents();
+  void TakeScriptFrame();
+
+  std::deque<RawEvent> events_;
+  ScriptedInput script_;
+  PointerState raw_, game_;
+  bool claimed_ = false;
+  std::function<bool(Vector2)> blocker_;
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+};
+
+}  // namespace engine

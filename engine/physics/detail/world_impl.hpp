@@ -1,0 +1,140 @@
+#pragma once
+// Private to engine/physics: the Box2D side of the physics world and the per-component
+// state that ties rigid bodies, colliders and joints to Box2D objects.
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics/collision2d.hpp"
+#include "engine/physics/detail/box2d_shapes.hpp"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class TargetJoint2D;
+class SceneObject;
+class Transform;
+class Component;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyState {
+  b2Body* body = nullptr;
+  // The transform's placement as last seen or written by the world; any other value
+  // means code moved the object.
+  Vector2 seenPosition;
+  float seenRotation = 0;
+  bool massDirty = true;
+  float inertia = 0;  // about the mass centre
+  Vector2 shapeCentre;  // centroid of the shapes, body space
+  bool moveQueued = false, rotateQueued = false;
+  Vector2 moveTarget;
+  float rotateTarget = 0;
+  int depth = 0;
+};
+
+struct ColliderState {
+  b2Body* body = nullptr;
+  bool ownsBody = false;  // a static body of its own that follows the transform
+  Rigidbody2D* attached = nullptr;
+  std::vector<b2Fixture*> fixtures;  // in creation order
+  std::vector<ShapeSpec> specs;      // the shape of each fixture
+  // The transforms from the collider's object up to its body's object (or the root),
+  // as found at chainEpoch.
+  std::vector<const Transform*> chain;
+  uint64_t chainEpoch = 0;
+  std::array<float, 6> affine{};  // collider space to body space: 2x2 then translation
+  bool built = false;
+  uint64_t builtVersion = 0;
+  int layer = 0;
+  Vector2 seenPosition;  // own static body: the transform placement it follows
+  float seenRotation = 0;
+  uint64_t order = 0;  // registration order, the last tie break of point queries
+};
+
+class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
+ public:
+  WorldImpl();
+  ~WorldImpl() override;
+
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  void AddJoint(TargetJoint2D& j);
+  void RemoveJoint(TargetJoint2D& j);
+
+  void Sync();
+  void Step(float dt);
+  void DeliverNotifications();
+
+  void ApplyMass(Rigidbody2D& rb);
+  void ApplyBodySettings(Rigidbody2D& rb);
+  void ApplyColliderSettings(Collider2D& c);
+  void UpdateJoint(TargetJoint2D& j);
+  void Refilter(int layerA, int layerB);
+
+  std::vector<Collider2D*> CollidersAt(Vector2 point, int layerMask);
+
+  b2World world;
+  b2Body* ground = nullptr;
+  std::array<std::array<bool, 32>, 32> ignore{};
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders;
+  std::vector<TargetJoint2D*> joints;
+
+ private:
+  struct Pair {
+    std::shared_ptr<Collider2D> a, b;
+    std::shared_ptr<SceneObject> objectA, objectB;
+    std::shared_ptr<Rigidbody2D> bodyA, bodyB;
+    int touching = 0;
+    bool reported = false;
+    bool trigger = false;
+    bool queued = false;
+    std::vector<ContactPoint2D> points;  // normals from a toward b
+    Vector2 relativeVelocity;            // b relative to a
+  };
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  struct Event {
+    bool begin;
+    Pair pair;
+  };
+
+  // b2ContactListener
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  // b2ContactFilter
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  // b2DestructionListener
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture*) override {}
+
+  void ContactChanged(b2Contact* contact, int delta);
+  void SyncBody(Rigidbody2D& rb);
+  void SyncCollider(Collider2D& c);
+  Rigidbody2D* FindAttachment(Collider2D& c);
+  void Attach(Collider2D& c, Rigidbody2D* rb);
+  void Detach(Collider2D& c);
+  void Rebuild(Collider2D& c, const std::array<float, 6>& affine);
+  std::array<float, 6> AffineOf(Collider2D& c) const;
+  void WriteBack();
+  void Deliver(const Event& e, bool sideA);
+  void Compact();
+
+  uint64_t epoch_ = 1;
+  uint64_t nextOrder_ = 1;
+  bool bodyOrderDirty_ = true;
+  std::vector<Rigidbody2D*> writeOrder_;
+  std::map<PairKey, Pair> pairs_;
+  std::vector<PairKey> changed_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,74 @@
+#pragma once
+// The one physics world of a runtime, an engine system. Each fixed step it moves bodies
+// whose transforms code has written (a teleport keeps the velocity), steps Box2D by
+// 0.02 s (8 velocity and 3 position iterations), writes the bodies' placement back to
+// their transforms and then sends the contact notifications of that step: one begin or
+// end per collider pair, to the components of both objects.
+//
+// Layers: 32, named in assets/settings/physics.json, whose "ignore" list names layer
+// pairs that do not collide: "ignore": [["OnDraw", "OnDraw"], ["Ball", "UI"]].
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+namespace detail {
+class WorldImpl;
+}
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vector2 point;
+  Vector2 normal;
+  float distance = 0;
+  float fraction = 0;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+
+  Vector2 gravity() const;
+  // Wakes every body, so a resting one feels the new gravity.
+  void SetGravity(Vector2 gravity);
+
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Reads the "ignore" list of a physics settings file (logged errors for bad entries).
+  void LoadLayerMatrix(Runtime& runtime);
+
+  // The collider containing the point on one of the mask's layers; among several the one
+  // nearest the camera (lowest z of its transform). Triggers count; edges never do.
+  Collider2D* OverlapPoint(Vector2 point, int layerMask);
+  std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask);
+  // The first collider along the ray; a ray starting inside a collider hits it at once.
+  // A zero direction or distance asks for the collider containing the origin.
+  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask);
+
+  // Applies pending changes (transforms written by code, new or changed colliders) now.
+  void SyncTransforms();
+  // One step of dt seconds with its notifications (the runtime's fixed step).
+  void Simulate(float dt);
+
+  int bodyCount() const;
+  int fixtureCount() const;
+
+  void FixedStep(Runtime& runtime, float dt) override;
+
+  detail::WorldImpl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<detail::WorldImpl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/physics/polygon_collider2d.hpp"
+
+#include <exception>
+
+#include "engine/core/log.hpp"
+#include "engine/physics/polygon_pieces.hpp"
+
+namespace engine {
+
+void PolygonCollider2D::Describe(TypeBuilder<PolygonCollider2D>& t) {
+  DescribeCollider(t);
+  t.Field("points", &PolygonCollider2D::points_);
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  MarkShapeChanged();
+}
+
+void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
+  if (index == 0) SetPoints(std::move(points));
+}
+
+std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
+  return index == 0 ? points_ : std::vector<Vector2>{};
+}
+
+const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
+  if (piecesVersion_ == shapeVersion()) return pieces_;
+  piecesVersion_ = shapeVersion();
+  pieces_.clear();
+  if (points_.size() < 3) return pieces_;
+  std::vector<Vector2> outline;
+  outline.reserve(points_.size());
+  for (Vector2 p : points_) outline.push_back(p + offset());
+  try {
+    pieces_ = geometry::DecomposePolygon(outline);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("a polygon collider outline could not be decomposed: ") + e.what());
+    pieces_.clear();
+  }
+  return pieces_;
+}
+
+void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const { out.polygons = pieces(); }
+
+Json PolygonCollider2D::DescribeState() const {
+  Json pts = Json::array();
+  for (Vector2 p : points_) pts.push_back(Json::array({p.x, p.y}));
+  return Json{{"points", pts}, {"pieces", pieces().size()}};
+}
+
+}  // namespace engine

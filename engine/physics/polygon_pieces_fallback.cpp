@@ -1,0 +1,104 @@
+// A stand-in decomposition: one piece for a convex outline, ear clipping otherwise.
+// Exact for simple outlines; a self-crossing one gets whatever ears can be cut.
+#include "engine/physics/polygon_pieces.hpp"
+
+#ifdef SCRIBBALL_POLYGON_PIECES_FALLBACK
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::geometry {
+
+namespace {
+double Cross(Vector2 o, Vector2 a, Vector2 b) {
+  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+constexpr double kMinTriangleArea = 1e-6;
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+}  // namespace
+
+std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& outline) {
+  std::vector<Vector2> v;
+  v.reserve(outline.size());
+  for (Vector2 p : outline) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!v.empty() && Vector2::Distance(v.back(), p) < 1e-5f) continue;
+    v.push_back(p);
+  }
+  while (v.size() > 1 && Vector2::Distance(v.front(), v.back()) < 1e-5f) v.pop_back();
+  // Drop vertices on a straight line between their neighbours.
+  for (bool again = true; again && v.size() >= 3;) {
+    again = false;
+    for (size_t i = 0; i < v.size() && v.size() >= 3; ++i) {
+      size_t n = v.size();
+      Vector2 a = v[(i + n - 1) % n], b = v[i], c = v[(i + 1) % n];
+      if (std::fabs(Cross(a, b, c)) < 1e-9) {
+        v.erase(v.begin() + static_cast<long>(i));
+        again = true;
+      }
+    }
+  }
+  std::vector<std::vector<Vector2>> out;
+  if (v.size() < 3) return out;
+  double area = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Vector2 &a = v[i], &b = v[(i + 1) % v.size()];
+    area += double(a.x) * b.y - double(b.x) * a.y;
+  }
+  if (std::fabs(area) < 2 * kMinTriangleArea) return out;
+  if (area < 0) std::reverse(v.begin(), v.end());
+
+  const size_t n = v.size();
+  bool convex = true;
+  for (size_t i = 0; i < n && convex; ++i)
+    if (Cross(v[i], v[(i + 1) % n], v[(i + 2) % n]) < 0) convex = false;
+  if (convex) {
+    for (size_t start = 1; start + 1 < n; start += 6) {
+      std::vector<Vector2> piece{v[0]};
+      for (size_t i = start; i < n && piece.size() < 8; ++i) piece.push_back(v[i]);
+      if (piece.size() >= 3) out.push_back(std::move(piece));
+    }
+    return out;
+  }
+
+  std::vector<size_t> ring(n);
+  for (size_t i = 0; i < n; ++i) ring[i] = i;
+  size_t guard = 0, i = 0;
+  while (ring.size() > 3 && guard < 4 * n * n + 16) {
+    ++guard;
+    size_t m = ring.size();
+    size_t ia = ring[(i + m - 1) % m], ib = ring[i % m], ic = ring[(i + 1) % m];
+    Vector2 a = v[ia], b = v[ib], c = v[ic];
+    bool ear = Cross(a, b, c) > 0;
+    for (size_t k = 0; ear && k < m; ++k) {
+      size_t id = ring[k];
+      if (id == ia || id == ib || id == ic) continue;
+      if (InTriangle(v[id], a, b, c)) ear = false;
+    }
+    if (ear) {
+      if (Cross(a, b, c) * 0.5 > kMinTriangleArea) out.push_back({a, b, c});
+      ring.erase(ring.begin() + static_cast<long>(i % m));
+      if (i > 0) --i;
+      guard = 0;
+    } else {
+      i = (i + 1) % m;
+      if (guard > m) {
+        // No ear left (a self-crossing outline): drop a reflex or flat vertex and go on.
+        ring.erase(ring.begin() + static_cast<long>(i % ring.size()));
+        guard = 0;
+      }
+    }
+  }
+  if (ring.size() == 3) {
+    Vector2 a = v[ring[0]], b = v[ring[1]], c = v[ring[2]];
+    if (Cross(a, b, c) * 0.5 > kMinTriangleArea) out.push_back({a, b, c});
+  }
+  return out;
+}
+
+}  // namespace engine::geometry
+
+#endif
