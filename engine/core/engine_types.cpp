@@ -7,6 +7,12 @@
 #include "engine/physics/target_joint2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 
@@ -20,6 +26,12 @@ void RegisterEngineTypes() {
   RegisterType<PolygonCollider2D>();
   RegisterType<EdgeCollider2D>();
   RegisterType<TargetJoint2D>();
+  RegisterType<SpriteRenderer>();
+  RegisterType<Canvas>();
+  RegisterType<RectTransform>();
+  RegisterType<Image>();
+  RegisterType<Text>();
+  RegisterType<Button>();
 }
 
 }  // namespace engine

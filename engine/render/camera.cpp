@@ -16,21 +16,32 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() {
+  return screenWidth;
+}
+int Screen::height() {
+  return screenHeight;
+}
 void Screen::SetSize(int w, int h) {
   screenWidth = std::max(1, w);
   screenHeight = std::max(1, h);
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+  t.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
-float Camera::Screen_kDesignAspect() { return Screen::kDesignAspect; }
+float Camera::Screen_kDesignAspect() {
+  return Screen::kDesignAspect;
+}
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnEnable() {
+  Cameras().push_back(this);
+}
+void Camera::OnDisable() {
+  std::erase(Cameras(), this);
+}
 
 Camera* Camera::main() {
   Camera* first = nullptr;
@@ -42,29 +53,34 @@ Camera* Camera::main() {
   return first;
 }
 
-Viewport Camera::viewport() const {
+Viewport Camera::DesignViewport() {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   float vw = w, vh = h;
-  if (w / h > Screen::kDesignAspect) vw = h * Screen::kDesignAspect;
-  else vh = w / Screen::kDesignAspect;
+  if (w / h > Screen::kDesignAspect)
+    vw = h * Screen::kDesignAspect;
+  else
+    vh = w / Screen::kDesignAspect;
   return {(w - vw) * 0.5f, (h - vh) * 0.5f, vw, vh};
 }
 
-float Camera::pixelsPerUnit() const { return viewport().height / (2 * orthographicSize); }
+float Camera::pixelsPerUnit() const {
+  return viewport().height / (2 * orthographicSize);
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   Viewport v = viewport();
   float ppu = pixelsPerUnit();
   Vector3 c = transform()->position();
-  return {c.x + (screen.x - (v.x + v.width * 0.5f)) / ppu, c.y + (screen.y - (v.y + v.height * 0.5f)) / ppu,
-          screen.z};
+  return {c.x + (screen.x - (v.x + v.width * 0.5f)) / ppu,
+          c.y + (screen.y - (v.y + v.height * 0.5f)) / ppu, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   Viewport v = viewport();
   float ppu = pixelsPerUnit();
   Vector3 c = transform()->position();
-  return {v.x + v.width * 0.5f + (world.x - c.x) * ppu, v.y + v.height * 0.5f + (world.y - c.y) * ppu, world.z};
+  return {v.x + v.width * 0.5f + (world.x - c.x) * ppu,
+          v.y + v.height * 0.5f + (world.y - c.y) * ppu, world.z};
 }
 
 }  // namespace engine

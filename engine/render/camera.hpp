@@ -25,7 +25,9 @@ class Camera : public Component {
   static Camera* main();
 
   // The part of the screen the design view occupies.
-  Viewport viewport() const;
+  Viewport viewport() const { return DesignViewport(); }
+  // The same, without a camera: the largest 9:16 rectangle centred on the screen.
+  static Viewport DesignViewport();
   float halfWidth() const { return orthographicSize * Screen_kDesignAspect(); }
   // Screen pixels (bottom-left origin) to world units and back; z passes through.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;

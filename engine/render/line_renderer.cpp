@@ -1,6 +1,9 @@
 #include "engine/render/line_renderer.hpp"
 
+#include <cmath>
+
 #include "engine/core/scene_object.hpp"
+#include "engine/render/render_pass.hpp"
 
 namespace engine {
 
@@ -15,7 +18,9 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
       .Field("positions", &LineRenderer::positions_);
 }
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(count < 0 ? 0 : count); }
+void LineRenderer::SetPositionCount(int count) {
+  positions_.resize(count < 0 ? 0 : count);
+}
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
   if (index >= 0 && index < positionCount()) positions_[index] = position;
@@ -39,8 +44,33 @@ Color LineRenderer::ColorAt(float t) const {
 std::vector<Vector2> LineRenderer::WorldPoints() const {
   std::vector<Vector2> out;
   out.reserve(positions_.size());
-  for (auto& p : positions_) out.push_back(useWorldSpace ? p.xy() : transform()->TransformPoint(p).xy());
+  for (auto& p : positions_)
+    out.push_back(useWorldSpace ? p.xy() : transform()->TransformPoint(p).xy());
   return out;
+}
+
+void LineRenderer::Paint(RenderPass& pass) const {
+  if (positions_.empty()) return;
+  std::vector<Vector2> world = WorldPoints();
+  // Colour and width follow the distance along the line.
+  std::vector<float> along(world.size(), 0.0f);
+  for (size_t i = 1; i < world.size(); ++i)
+    along[i] = along[i - 1] + Vector2::Distance(world[i - 1], world[i]);
+  float total = along.back();
+  float scale = pass.worldToPixel.Scale();
+  std::vector<Vector2> pixels;
+  std::vector<float> widths;
+  std::vector<SDL_Color> colors;
+  pixels.reserve(world.size());
+  widths.reserve(world.size());
+  colors.reserve(world.size());
+  for (size_t i = 0; i < world.size(); ++i) {
+    float t = total > 0 ? along[i] / total : 0.0f;
+    pixels.push_back(pass.worldToPixel.Apply(world[i]));
+    widths.push_back(WidthAt(t) * scale);
+    colors.push_back(ToSdlColor(ColorAt(t)));
+  }
+  pass.list.StrokePolyline(pixels, widths, colors, false);
 }
 
 Json LineRenderer::DescribeState() const {

@@ -38,6 +38,7 @@ class LineRenderer : public Renderer {
   // The points in world space.
   std::vector<Vector2> WorldPoints() const;
 
+  void Paint(RenderPass& pass) const override;
   Json DescribeState() const override;
 
  private:

@@ -7,7 +7,8 @@ class MaterialReadContext : public ReadContext {
  public:
   MaterialReadContext(Resources& r, std::string file) : resources_(r) { file_ = std::move(file); }
   Resources& resources() override { return resources_; }
-  void ResolveObject(const std::string&, const std::string& at, std::function<void(SceneObject*)>) override {
+  void ResolveObject(const std::string&, const std::string& at,
+                     std::function<void(SceneObject*)>) override {
     Fail(at, "a material cannot refer to scene objects");
   }
 
@@ -25,8 +26,10 @@ std::shared_ptr<Material> Material::LoadAsset(Resources& resources, const std::s
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
   auto m = std::make_shared<Material>();
   for (auto& [key, value] : j.items()) {
-    if (key == "color") FieldTraits<Color>::Read(m->color, value, ctx, "/color");
-    else ctx.Fail("/" + key, "unknown field \"" + key + "\" of Material");
+    if (key == "color")
+      FieldTraits<Color>::Read(m->color, value, ctx, "/color");
+    else
+      ctx.Fail("/" + key, "unknown field \"" + key + "\" of Material");
   }
   return m;
 }

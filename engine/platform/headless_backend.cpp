@@ -1,0 +1,106 @@
+#include "engine/platform/headless_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/runtime.hpp"
+#include "engine/platform/screenshot.hpp"
+#include "engine/render/drawing_system.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine {
+
+struct HeadlessBackend::Image {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Image() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+HeadlessBackend::HeadlessBackend(const BackendOptions& options) : options_(options) {
+  options_.width = std::max(1, options_.width);
+  options_.height = std::max(1, options_.height);
+  target_ = std::make_shared<RenderTarget>(nullptr);
+  MakeImage();
+  sink_ = DefaultEventSink();
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  target_->Close();  // before the renderer the textures belong to goes
+  image_.reset();
+}
+
+void HeadlessBackend::MakeImage() {
+  target_->Close();
+  image_ = std::make_unique<Image>();
+  // A surface without alpha: pictures come out opaque however the frame was blended.
+  image_->surface = SDL_CreateRGBSurfaceWithFormat(
+      0, options_.width * kSupersample, options_.height * kSupersample, 32, SDL_PIXELFORMAT_RGB888);
+  if (image_->surface) image_->renderer = SDL_CreateSoftwareRenderer(image_->surface);
+  if (image_->renderer) SDL_RenderSetScale(image_->renderer, kSupersample, kSupersample);
+  target_->Reset(image_->renderer);
+}
+
+void HeadlessBackend::Attach(Runtime& runtime) {
+  Screen::SetSize(options_.width, options_.height);
+  UiSystem::Install(runtime);
+  DrawingSystem::Install(runtime).SetTarget(target_, options_.drawEveryFrame);
+}
+
+void HeadlessBackend::Resize(int width, int height) {
+  options_.width = std::max(1, width);
+  options_.height = std::max(1, height);
+  MakeImage();
+  Screen::SetSize(options_.width, options_.height);
+}
+
+bool HeadlessBackend::PollEvents(Runtime&) {
+  auto pointers = std::exchange(pointerQueue_, {});
+  auto keys = std::exchange(keyQueue_, {});
+  for (auto& e : pointers) Emit(e);
+  for (auto& e : keys) Emit(e);
+  return true;
+}
+
+void HeadlessBackend::Present(Runtime&) {}
+
+bool HeadlessBackend::Draw(Runtime& runtime) {
+  auto* drawing = runtime.GetSystem<DrawingSystem>();
+  if (!drawing || !image_->renderer) return false;
+  if (drawing->target() != target_.get()) drawing->SetTarget(target_, options_.drawEveryFrame);
+  Screen::SetSize(options_.width, options_.height);
+  return drawing->Render(runtime);
+}
+
+Picture HeadlessBackend::Capture(Runtime& runtime) {
+  if (!Draw(runtime)) return {};
+  SDL_Surface* small = Downsample(image_->surface, kSupersample);
+  Picture p = ReadSurface(small);
+  SDL_FreeSurface(small);
+  return p;
+}
+
+bool HeadlessBackend::SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
+                                     std::string& error) {
+  if (!Draw(runtime)) {
+    error = "nothing to draw with (the backend is not attached)";
+    return false;
+  }
+  SDL_Surface* small = Downsample(image_->surface, kSupersample);
+  bool ok = SavePng(small, file, error);
+  SDL_FreeSurface(small);
+  return ok;
+}
+
+std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
+  return std::make_unique<HeadlessBackend>(options);
+}
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+// The SDL window backend: a resizable, high-DPI aware window with an SDL renderer,
+// mouse and touch, F11 (or the fullscreen option) for fullscreen, frames paced to 60 Hz,
+// pause and resume when the window is hidden or minimised.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/platform/backend.hpp"
+#include "engine/platform/screenshot.hpp"
+#include "engine/render/drawing_system.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+class WindowBackend : public Backend {
+ public:
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software)
+      : window_(window), renderer_(renderer), target_(std::make_shared<RenderTarget>(renderer)) {
+    sink_ = DefaultEventSink();
+    last_ = SDL_GetPerformanceCounter();
+    if (software) {
+      // The software renderer snaps triangles to whole pixels: draw at twice the size
+      // into a texture and scale it down, as the headless backend does.
+      target_->beforeDraw = [this] { BeginSupersampled(); };
+      target_->afterDraw = [this] { EndSupersampled(); };
+    }
+  }
+
+  ~WindowBackend() override {
+    target_->Close();
+    if (big_) SDL_DestroyTexture(big_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void Attach(Runtime& runtime) override {
+    UpdateScreenSize();
+    UiSystem::Install(runtime);
+    DrawingSystem::Install(runtime).SetTarget(target_, true);
+  }
+
+  bool PollEvents(Runtime& runtime) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(runtime, e);
+    return !closed_;
+  }
+
+  float NextFrameTime() override {
+    // vsync usually paces the frames; this holds them to 60 Hz where it does not
+    // (virtual displays, some compositors).
+    double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+    if (elapsed < kFrameSeconds) {
+      double wait = kFrameSeconds - elapsed;
+      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+      while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency < kFrameSeconds) {
+      }
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = first_ ? kFrameSeconds : static_cast<double>(now - last_) / frequency;
+    first_ = false;
+    last_ = now;
+    return static_cast<float>(dt);
+  }
+
+  void Present(Runtime&) override { SDL_RenderPresent(renderer_); }
+
+  bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
+                      std::string& error) override {
+    auto* drawing = runtime.GetSystem<DrawingSystem>();
+    if (!drawing || !drawing->Render(runtime)) {
+      error = "nothing to draw with (the backend is not attached)";
+      return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) {
+      error = SDL_GetError();
+      return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    if (!ok)
+      error = std::string("cannot read the frame: ") + SDL_GetError();
+    else
+      ok = SavePng(s, file, error);
+    SDL_FreeSurface(s);
+    return ok;
+  }
+
+  bool headless() const override { return false; }
+
+ private:
+  void BeginSupersampled() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!big_ || bigW_ != w || bigH_ != h) {
+      if (big_) SDL_DestroyTexture(big_);
+      big_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               w * kSupersample, h * kSupersample);
+      bigW_ = w;
+      bigH_ = h;
+      if (big_) SDL_SetTextureScaleMode(big_, SDL_ScaleModeLinear);
+    }
+    if (big_ && SDL_SetRenderTarget(renderer_, big_) == 0)
+      SDL_RenderSetScale(renderer_, kSupersample, kSupersample);
+  }
+
+  void EndSupersampled() {
+    if (!big_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
+  }
+
+  void UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Screen::SetSize(w, h);
+  }
+
+  // Window points to screen pixels (bottom-left origin).
+  Vector2 FromWindow(float x, float y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+    float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+    return {x * sx, static_cast<float>(ph) - y * sy};
+  }
+  Vector2 FromTouch(float nx, float ny) const {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return {nx * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - ny)};
+  }
+
+  void SetPaused(Runtime& runtime, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    runtime.Pause(paused);
+  }
+
+  void ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+  }
+
+  // Every platform event passes here: window signals go to the runtime, the player's
+  // hands go out as PointerEvent and KeyEvent.
+  void Translate(Runtime& runtime, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(runtime, true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(runtime, false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            SetPaused(runtime, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPaused(runtime, false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreenSize();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
+        Emit(
+            PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::PRESSED
+                                                       : PointerEvent::Phase::RELEASED,
+                         FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                         0, e.button.button == SDL_BUTTON_LEFT});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Emit(PointerEvent{
+            PointerEvent::Phase::MOVED,
+            FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0, true});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        int id;
+        if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+          id = it->second;
+        } else {
+          if (e.type != SDL_FINGERDOWN) break;
+          id = 1;
+          for (auto& [finger, used] : fingers_) id = std::max(id, used + 1);
+          fingers_[e.tfinger.fingerId] = id;
+          if (fingers_.size() == 1) primaryFinger_ = e.tfinger.fingerId;
+        }
+        PointerEvent::Phase phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::PRESSED
+                                    : e.type == SDL_FINGERUP ? PointerEvent::Phase::RELEASED
+                                                             : PointerEvent::Phase::MOVED;
+        bool primary = e.tfinger.fingerId == primaryFinger_;
+        Emit(PointerEvent{phase, FromTouch(e.tfinger.x, e.tfinger.y), id, primary});
+        if (e.type == SDL_FINGERUP) {
+          fingers_.erase(e.tfinger.fingerId);
+          if (primary) primaryFinger_ = -1;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          ToggleFullscreen();
+        Emit(KeyEvent{name, e.type == SDL_KEYDOWN, e.key.repeat != 0});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* big_ = nullptr;
+  int bigW_ = 0, bigH_ = 0;
+  std::shared_ptr<RenderTarget> target_;
+  Uint64 last_ = 0;
+  bool first_ = true;
+  bool closed_ = false;
+  bool paused_ = false;
+  std::unordered_map<SDL_FingerID, int> fingers_;
+  SDL_FingerID primaryFinger_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a display: ") + SDL_GetError();
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  bool software = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    software = std::string(info.name) == "software";
+    Log::Info(std::string("drawing with the ") + info.name + " renderer");
+  }
+  return std::make_unique<WindowBackend>(window, renderer, software);
+}
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/render/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kMergeDistance = 0.05f;  // pixels: closer points add nothing
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color Transparent(SDL_Color c) {
+  return {c.r, c.g, c.b, 0};
+}
+SDL_Color ScaleAlpha(SDL_Color c, float f) {
+  return {c.r, c.g, c.b, static_cast<uint8_t>(std::lround(std::clamp(c.a * f, 0.0f, 255.0f)))};
+}
+
+float Shoelace(std::span<const Vector2> p) {
+  float s = 0;
+  for (size_t i = 0, n = p.size(); i < n; ++i) s += Vector2::Cross(p[i], p[(i + 1) % n]);
+  return s;
+}
+
+// Outward normal of edge a->b of a polygon with positive shoelace area.
+Vector2 OutwardNormal(Vector2 a, Vector2 b) {
+  Vector2 d = (b - a).Normalized();
+  return {d.y, -d.x};
+}
+
+bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+  float d1 = Vector2::Cross(b - a, p - a), d2 = Vector2::Cross(c - b, p - b),
+        d3 = Vector2::Cross(a - c, p - c);
+  return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+}  // namespace
+
+SDL_Color ToSdlColor(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+int DrawList::SegmentsFor(float radiusPixels, float angleRadians) {
+  // Keep the chord's distance from the arc under a quarter pixel.
+  float r = std::max(radiusPixels, 0.5f);
+  float step = 2.0f * std::acos(std::clamp(1.0f - 0.25f / r, -1.0f, 1.0f));
+  if (!(step > 0.01f)) step = 0.01f;
+  int n = static_cast<int>(std::ceil(std::fabs(angleRadians) / step));
+  return std::clamp(n, 1, 256);
+}
+
+void DrawList::UseTexture(SDL_Texture* texture) {
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, indices_.size(), 0});
+}
+
+int DrawList::AddVertex(Vector2 p, SDL_Color c, Vector2 uv) {
+  vertices_.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
+  return static_cast<int>(vertices_.size() - 1);
+}
+
+void DrawList::AddTriangle(int a, int b, int c) {
+  indices_.push_back(a);
+  indices_.push_back(b);
+  indices_.push_back(c);
+  batches_.back().indexCount += 3;
+}
+
+void DrawList::Rim(std::span<const Vector2> outline) {
+  // outline has positive shoelace area; its vertices were added last, in order.
+  if (feather_ <= 0) return;
+  size_t n = outline.size();
+  int first = static_cast<int>(vertices_.size() - n);
+  int outer0 = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 prev = outline[(i + n - 1) % n], cur = outline[i], next = outline[(i + 1) % n];
+    Vector2 n0 = OutwardNormal(prev, cur), n1 = OutwardNormal(cur, next);
+    float denom = 1.0f + Vector2::Dot(n0, n1);
+    Vector2 miter = denom > 0.05f ? (n0 + n1) / denom : n0;
+    float len = miter.Magnitude();
+    if (len > 3.0f) miter = miter * (3.0f / len);
+    SDL_Vertex v = vertices_[first + i];
+    AddVertex(cur + miter * feather_, Transparent(v.color), {v.tex_coord.x, v.tex_coord.y});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    int a = first + static_cast<int>(i), b = first + static_cast<int>((i + 1) % n);
+    int oa = outer0 + static_cast<int>(i), ob = outer0 + static_cast<int>((i + 1) % n);
+    AddTriangle(a, oa, ob);
+    AddTriangle(a, ob, b);
+  }
+}
+
+void DrawList::FillPolygon(std::span<const Vector2> outline, SDL_Color color) {
+  std::vector<Vector2> pts;
+  pts.reserve(outline.size());
+  for (Vector2 p : outline)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return;
+    else if (pts.empty() || Vector2::Distance(pts.back(), p) > kMergeDistance)
+      pts.push_back(p);
+  while (pts.size() > 1 && Vector2::Distance(pts.back(), pts.front()) <= kMergeDistance)
+    pts.pop_back();
+  if (pts.size() < 3) return;
+  float area = Shoelace(pts);
+  if (std::fabs(area) < 1e-4f) return;
+  if (area < 0) std::reverse(pts.begin(), pts.end());
+
+  UseTexture(nullptr);
+  int first = static_cast<int>(vertices_.size());
+  for (Vector2 p : pts) AddVertex(p, color);
+  size_t n = pts.size();
+
+  bool convex = true;
+  for (size_t i = 0; i < n && convex; ++i)
+    if (Vector2::Cross(pts[(i + 1) % n] - pts[i], pts[(i + 2) % n] - pts[(i + 1) % n]) < -1e-4f)
+      convex = false;
+  if (convex) {
+    for (size_t i = 1; i + 1 < n; ++i)
+      AddTriangle(first, first + static_cast<int>(i), first + static_cast<int>(i + 1));
+  } else {
+    // Ear clipping; a polygon that has no ear left (it crosses itself) is closed with a fan.
+    std::vector<int> ring(n);
+    for (size_t i = 0; i < n; ++i) ring[i] = static_cast<int>(i);
+    size_t guard = 0;
+    while (ring.size() > 3 && guard < n * n) {
+      bool clipped = false;
+      for (size_t i = 0; i < ring.size(); ++i, ++guard) {
+        size_t m = ring.size();
+        int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
+        Vector2 a = pts[ia], b = pts[ib], c = pts[ic];
+        if (Vector2::Cross(b - a, c - b) <= 0) continue;  // reflex or flat
+        bool empty = true;
+        for (int j : ring)
+          if (j != ia && j != ib && j != ic && PointInTriangle(pts[j], a, b, c)) {
+            empty = false;
+            break;
+          }
+        if (!empty) continue;
+        AddTriangle(first + ia, first + ib, first + ic);
+        ring.erase(ring.begin() + static_cast<long>(i));
+        clipped = true;
+        break;
+      }
+      if (!clipped) break;
+    }
+    for (size_t i = 1; i + 1 < ring.size(); ++i)
+      AddTriangle(first + ring[0], first + ring[i], first + ring[i + 1]);
+  }
+  Rim(pts);
+}
+
+void DrawList::FillCircle(Vector2 centre, float radius, SDL_Color color) {
+  if (!(radius > 0)) return;
+  int n = std::max(8, SegmentsFor(radius, 2 * kPi));
+  std::vector<Vector2> pts(n);
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    pts[i] = centre + Vector2{std::cos(a), std::sin(a)} * radius;
+  }
+  FillPolygon(pts, color);
+}
+
+void DrawList::FillRect(float x, float y, float w, float h, SDL_Color color) {
+  if (w <= 0 || h <= 0) return;
+  UseTexture(nullptr);
+  int a = AddVertex({x, y}, color), b = AddVertex({x + w, y}, color),
+      c = AddVertex({x + w, y + h}, color), d = AddVertex({x, y + h}, color);
+  AddTriangle(a, b, c);
+  AddTriangle(a, c, d);
+}
+
+void DrawList::FillGradientFan(Vector2 centre, std::span<const Vector2> rim, SDL_Color inner,
+                               SDL_Color outer) {
+  if (rim.size() < 3) return;
+  UseTexture(nullptr);
+  int c = AddVertex(centre, inner);
+  int first = static_cast<int>(vertices_.size());
+  for (Vector2 p : rim) AddVertex(p, outer);
+  int n = static_cast<int>(rim.size());
+  for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
+}
+
+void DrawList::Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep,
+                   SDL_Color color) {
+  // The first and last rim points are computed exactly as the bands' corners are, so the
+  // pieces share vertices and the rasteriser leaves no cracks between them.
+  int n = SegmentsFor(radius + feather_, sweep);
+  int c = AddVertex(centre, color);
+  int prevIn = -1, prevOut = -1;
+  float cs = std::cos(sweep / static_cast<float>(n)), sn = std::sin(sweep / static_cast<float>(n));
+  Vector2 dir = from;
+  for (int i = 0; i <= n; ++i) {
+    if (i == n) dir = to;
+    int in = AddVertex(centre + dir * radius, color);
+    int out = feather_ > 0 ? AddVertex(centre + dir * (radius + feather_), Transparent(color)) : -1;
+    if (prevIn >= 0) {
+      AddTriangle(c, prevIn, in);
+      if (out >= 0) {
+        AddTriangle(prevIn, prevOut, out);
+        AddTriangle(prevIn, out, in);
+      }
+    }
+    prevIn = in;
+    prevOut = out;
+    dir = {dir.x * cs - dir.y * sn, dir.x * sn + dir.y * cs};
+  }
+}
+
+void DrawList::StrokePolyline(std::span<const Vector2> points, float width, SDL_Color color,
+                              bool closed) {
+  std::vector<float> widths(points.size(), width);
+  std::vector<SDL_Color> colors(points.size(), color);
+  StrokePolyline(points, widths, colors, closed);
+}
+
+void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const float> widths,
+                              std::span<const SDL_Color> colors, bool closed) {
+  struct P {
+    Vector2 p;
+    float h;  // half width
+    SDL_Color c;
+  };
+  std::vector<P> pts;
+  pts.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) continue;
+    float w = i < widths.size() ? widths[i] : (widths.empty() ? 1.0f : widths.back());
+    SDL_Color c = i < colors.size()
+                      ? colors[i]
+                      : (colors.empty() ? SDL_Color{255, 255, 255, 255} : colors.back());
+    if (!std::isfinite(w) || w <= 0) w = 0;
+    // A band thinner than the rim fades instead of shrinking further.
+    if (feather_ > 0 && w < feather_) {
+      c = ScaleAlpha(c, w / feather_);
+      w = feather_;
+    }
+    if (!pts.empty() && Vector2::Distance(pts.back().p, points[i]) <= kMergeDistance) {
+      pts.back().h = std::max(pts.back().h, w * 0.5f);
+      continue;
+    }
+    pts.push_back({points[i], w * 0.5f, c});
+  }
+  if (closed)
+    while (pts.size() > 1 && Vector2::Distance(pts.back().p, pts.front().p) <= kMergeDistance)
+      pts.pop_back();
+  if (pts.empty()) return;
+  UseTexture(nullptr);
+  if (pts.size() == 1) {
+    FillCircle(pts[0].p, pts[0].h, pts[0].c);
+    return;
+  }
+  if (closed && pts.size() < 3) closed = false;
+
+  size_t n = pts.size();
+  size_t segments = closed ? n : n - 1;
+  auto dirOf = [&](size_t s) { return (pts[(s + 1) % n].p - pts[s].p).Normalized(); };
+  auto normalOf = [](Vector2 d) { return Vector2{-d.y, d.x}; };
+
+  // Each point's offsets for the segment arriving (in) and the one leaving (out), as
+  // multiples of its half width. A gentle turn shares one mitred pair between both
+  // segments; a sharp one keeps each segment square and fills the outer side with a
+  // round wedge. Ends keep their segment's normal and get a round cap.
+  struct Joint {
+    Vector2 in, out;  // left offsets (the right ones are their negatives)
+    bool round = false;
+    float turn = 0;
+  };
+  constexpr float kMiterTurn = 0.5f;  // radians: below, a mitre differs from a round corner by < 3%
+  std::vector<Joint> joints(n);
+  for (size_t j = 0; j < n; ++j) {
+    bool hasIn = closed || j > 0, hasOut = closed || j + 1 < n;
+    Vector2 nIn = hasIn ? normalOf(dirOf((j + n - 1) % n)) : Vector2{};
+    Vector2 nOut = hasOut ? normalOf(dirOf(j)) : Vector2{};
+    if (!hasIn) nIn = nOut;
+    if (!hasOut) nOut = nIn;
+    Joint& jt = joints[j];
+    jt.turn = std::atan2(Vector2::Cross(nIn, nOut), Vector2::Dot(nIn, nOut));
+    if (std::fabs(jt.turn) < kMiterTurn) {
+      Vector2 m = (nIn + nOut) / (1.0f + Vector2::Dot(nIn, nOut));
+      jt.in = jt.out = m;
+    } else {
+      jt.in = nIn;
+      jt.out = nOut;
+      jt.round = true;
+    }
+  }
+
+  for (size_t s = 0; s < segments; ++s) {
+    const P& a = pts[s];
+    const P& b = pts[(s + 1) % n];
+    Vector2 oa = joints[s].out, ob = joints[(s + 1) % n].in;
+    // Split along the centre line: corner wedges meet the band at its centre points, and
+    // a shared vertex there avoids a T-junction (a crack on the rasteriser).
+    int la = AddVertex(a.p + oa * a.h, a.c), lb = AddVertex(b.p + ob * b.h, b.c);
+    int rb = AddVertex(b.p - ob * b.h, b.c), ra = AddVertex(a.p - oa * a.h, a.c);
+    int ma = AddVertex(a.p, a.c), mb = AddVertex(b.p, b.c);
+    AddTriangle(la, lb, mb);
+    AddTriangle(la, mb, ma);
+    AddTriangle(ma, mb, rb);
+    AddTriangle(ma, rb, ra);
+    if (feather_ > 0) {
+      int fla = AddVertex(a.p + oa * (a.h + feather_), Transparent(a.c));
+      int flb = AddVertex(b.p + ob * (b.h + feather_), Transparent(b.c));
+      int frb = AddVertex(b.p - ob * (b.h + feather_), Transparent(b.c));
+      int fra = AddVertex(a.p - oa * (a.h + feather_), Transparent(a.c));
+      AddTriangle(la, fla, flb);
+      AddTriangle(la, flb, lb);
+      AddTriangle(ra, rb, frb);
+      AddTriangle(ra, frb, fra);
+    }
+  }
+  for (size_t j = 0; j < n; ++j) {
+    const Joint& jt = joints[j];
+    bool end = !closed && (j == 0 || j + 1 == n);
+    if (end) {
+      // Round caps: from one side around the back (or the front) to the other.
+      if (j == 0)
+        Fan(pts[j].p, pts[j].h, jt.out, -jt.out, kPi, pts[j].c);
+      else
+        Fan(pts[j].p, pts[j].h, -jt.in, jt.in, kPi, pts[j].c);
+      continue;
+    }
+    if (!jt.round) continue;
+    if (jt.turn > 0)
+      Fan(pts[j].p, pts[j].h, -jt.in, -jt.out, jt.turn, pts[j].c);  // left turn: outer side right
+    else
+      Fan(pts[j].p, pts[j].h, jt.in, jt.out, jt.turn, pts[j].c);
+  }
+}
+
+void DrawList::TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], const Vector2 uv[4],
+                            SDL_Color color, bool feathered) {
+  std::vector<Vector2> pts(corners, corners + 4);
+  std::vector<Vector2> uvs(uv, uv + 4);
+  float area = Shoelace(pts);
+  if (std::fabs(area) < 1e-4f) return;
+  if (area < 0) {
+    std::reverse(pts.begin(), pts.end());
+    std::reverse(uvs.begin(), uvs.end());
+  }
+  UseTexture(texture);
+  int first = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) AddVertex(pts[i], color, uvs[i]);
+  AddTriangle(first, first + 1, first + 2);
+  AddTriangle(first, first + 2, first + 3);
+  if (feathered) Rim(pts);
+}
+
+void DrawList::Flush(SDL_Renderer* renderer) {
+  if (renderer && !indices_.empty()) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const Batch& b : batches_) {
+      if (b.indexCount == 0) continue;
+      SDL_RenderGeometry(renderer, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data() + b.firstIndex, static_cast<int>(b.indexCount));
+    }
+  }
+  Clear();
+}
+
+void DrawList::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+}
+
+}  // namespace engine

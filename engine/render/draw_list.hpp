@@ -1,0 +1,75 @@
+#pragma once
+// The tessellator: filled shapes and bands become triangles in target pixels (top-left
+// origin, y down), submitted in batches through SDL_RenderGeometry. Every filled shape
+// and band gets a thin feathered rim of transparent vertices, so edges come out smooth
+// on SDL's software renderer as well.
+//
+// Engine-internal: it speaks SDL types, so only engine sources include it.
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+SDL_Color ToSdlColor(Color c);
+
+class DrawList {
+ public:
+  // Width of the feathered rim in pixels (0 turns anti-aliasing off).
+  void SetFeather(float pixels) { feather_ = pixels < 0 ? 0 : pixels; }
+  float feather() const { return feather_; }
+
+  // A closed simple polygon of either orientation.
+  void FillPolygon(std::span<const Vector2> outline, SDL_Color color);
+  void FillCircle(Vector2 centre, float radius, SDL_Color color);
+  void FillRect(float x, float y, float w, float h,
+                SDL_Color color);  // no rim: pixel-aligned fills
+  // A fan from a centre to a closed rim, colours blended between them (soft glows).
+  void FillGradientFan(Vector2 centre, std::span<const Vector2> rim, SDL_Color inner,
+                       SDL_Color outer);
+
+  // A band along the points with round caps and round corners; widths and colours are
+  // given per point (the band interpolates between them).
+  void StrokePolyline(std::span<const Vector2> points, std::span<const float> widths,
+                      std::span<const SDL_Color> colors, bool closed);
+  void StrokePolyline(std::span<const Vector2> points, float width, SDL_Color color, bool closed);
+
+  // A textured quad: corners and texture coordinates in the order top-left, top-right,
+  // bottom-right, bottom-left; the colour modulates the texture.
+  void TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], const Vector2 uv[4],
+                    SDL_Color color, bool feathered);
+
+  // Submits everything collected and empties the list.
+  void Flush(SDL_Renderer* renderer);
+  void Clear();
+
+  size_t vertexCount() const { return vertices_.size(); }
+  size_t triangleCount() const { return indices_.size() / 3; }
+
+  // Points on an arc, enough for the radius in pixels to look round.
+  static int SegmentsFor(float radiusPixels, float angleRadians);
+
+ private:
+  struct Batch {
+    SDL_Texture* texture;
+    size_t firstIndex;
+    size_t indexCount;
+  };
+  int AddVertex(Vector2 p, SDL_Color c, Vector2 uv = {0, 0});
+  void AddTriangle(int a, int b, int c);
+  void UseTexture(SDL_Texture* texture);
+  // A rim from the closed outline (counter-clockwise in screen terms) outward.
+  void Rim(std::span<const Vector2> outline);
+  void Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep, SDL_Color color);
+
+  float feather_ = 1.0f;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The drawing system (frame step 9): clears the screen to the letterbox colour and the
+// design view to the main camera's background, draws every enabled renderer of a shown
+// drawing layer in order (layer, order in layer, depth), then the overlays (the UI).
+//
+// It draws into the render target a backend gives it. Without a target nothing is drawn;
+// a backend that only needs pictures now and then (headless) asks with Render().
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.hpp"
+#include "engine/render/drawing_layers.hpp"
+
+namespace engine {
+
+class RenderTarget;
+struct RenderPass;
+class DrawList;
+
+// Something drawn over the world inside the design view, after the renderers.
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void PaintOverlay(RenderPass& pass) = 0;
+};
+
+class DrawingSystem : public EngineSystem {
+ public:
+  // The runtime's drawing system, added when it has none yet.
+  static DrawingSystem& Install(Runtime& runtime);
+
+  explicit DrawingSystem(Resources& resources);
+  ~DrawingSystem() override;
+
+  DrawingLayers& layers() { return layers_; }
+  const DrawingLayers& layers() const { return layers_; }
+
+  // everyFrame: draw in step 9 of every frame (the window); otherwise only on Render().
+  void SetTarget(std::shared_ptr<RenderTarget> target, bool everyFrame);
+  RenderTarget* target() const { return target_.get(); }
+
+  // Overlays live as long as the runtime's systems; lower order is drawn first.
+  void AddOverlay(Overlay* overlay, int order);
+
+  void Draw(Runtime& runtime) override;
+  // Draws the current state into the target now; false without a target.
+  bool Render(Runtime& runtime);
+  uint64_t drawnFrames() const { return drawnFrames_; }
+  // Triangles submitted by the last drawing (for benchmarks and tests).
+  size_t lastTriangleCount() const { return lastTriangles_; }
+
+ private:
+  DrawingLayers layers_;
+  std::shared_ptr<RenderTarget> target_;
+  bool everyFrame_ = false;
+  std::vector<std::pair<int, Overlay*>> overlays_;
+  std::unique_ptr<DrawList> list_;
+  uint64_t drawnFrames_ = 0;
+  size_t lastTriangles_ = 0;
+  std::vector<std::string> warnedLayers_;
+};
+
+}  // namespace engine

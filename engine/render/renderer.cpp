@@ -1,0 +1,30 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<Renderer*>& Registry() {
+  static std::vector<Renderer*> renderers;
+  return renderers;
+}
+uint64_t nextSerial = 1;
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::Enabled() {
+  return Registry();
+}
+
+void Renderer::OnEnable() {
+  auto& all = Registry();
+  if (std::find(all.begin(), all.end(), this) != all.end()) return;
+  enableSerial_ = nextSerial++;
+  all.push_back(this);
+}
+
+void Renderer::OnDisable() {
+  std::erase(Registry(), this);
+}
+
+}  // namespace engine
