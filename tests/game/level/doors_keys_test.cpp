@@ -119,8 +119,8 @@ TEST_F(DoorTest, ClosedDoorHoldsTheBallAndOpenedDoorLetsItThrough) {
   float resting = Find("Ball")->transform()->position().y;
   EXPECT_NEAR(resting, 0.125f + 0.3f, 0.03f);
   door()->ChangeDoorState(DoorState::OPENING);
-  Step(90);
-  EXPECT_LT(Find("Ball")->transform()->position().y, -2);
+  Step(120);
+  EXPECT_LT(Find("Ball")->transform()->position().y, -3);
   // Closing grows it back out of the hinge, solid again.
   door()->ChangeDoorState(DoorState::CLOSING);
   Step(60);

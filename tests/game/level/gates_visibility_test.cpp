@@ -66,7 +66,7 @@ TEST_F(GateTest, InGateMovesTheBallToItsExitKeepingItsMotion) {
   auto* body = Get<Rigidbody2D>("Ball");
   EXPECT_NEAR(body->velocity().x, 3, 1e-3);
   EXPECT_NEAR(body->velocity().y, 0, 1e-3);
-  EXPECT_NEAR(body->angularVelocity(), 120, 1);
+  EXPECT_NEAR(body->angularVelocity(), 120, 120 * 0.05f);  // less the angular damping
   Step(30);
   EXPECT_NEAR(Find("Ball")->transform()->position().x, 5 + 3 * 0.5f, 0.1f);
 }

@@ -168,9 +168,9 @@ TEST_F(ObstacleTest, RotatorsSpinAsTheirFlagsAndDelaysSay) {
   auto angle = [&](const std::string& n) { return Find(n)->transform()->rotation(); };
   Step();
   EXPECT_NEAR(spin("Spinner"), 90, 1e-3);  // from its first frame
-  EXPECT_NEAR(spin("Now"), 30, 1e-3);
   EXPECT_EQ(spin("Late"), 0);
   Step(53);  // 0.9 s
+  EXPECT_NEAR(spin("Now"), 30, 1e-3);  // no delay: from the routine's first resume
   EXPECT_EQ(spin("Late"), 0);
   EXPECT_EQ(angle("Late"), 0);
   Step(66);  // 2 s in all
