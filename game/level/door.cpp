@@ -17,10 +17,14 @@ void Door::Describe(engine::TypeBuilder<Door>& t) {
 
 float Door::RotationOf(DoorType type) {
   switch (type) {
-    case DoorType::LET_TO_RIGHT: return 0;
-    case DoorType::RIGHT_TO_LEFT: return 180;
-    case DoorType::UP_TO_DOWN: return 270;
-    case DoorType::DOWN_TO_UP: return 90;
+    case DoorType::LET_TO_RIGHT:
+      return 0;
+    case DoorType::RIGHT_TO_LEFT:
+      return 180;
+    case DoorType::UP_TO_DOWN:
+      return 270;
+    case DoorType::DOWN_TO_UP:
+      return 90;
   }
   return 0;
 }

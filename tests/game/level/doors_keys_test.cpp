@@ -18,9 +18,10 @@ namespace {
 Json DoorNode(const std::string& name, float x, float y, Json fields, float length = 1,
               float rotation = 0) {
   fields["type"] = "Door";
-  Json node = Node(name, x, y,
-                   Json::array({fields,
-                                {{"type", "BoxCollider2D"}, {"offset", {0.5, 0}}, {"size", {1, 0.25}}}}));
+  Json node =
+      Node(name, x, y,
+           Json::array(
+               {fields, {{"type", "BoxCollider2D"}, {"offset", {0.5, 0}}, {"size", {1, 0.25}}}}));
   node["transform"]["scale"] = {length, 1, 1};
   node["transform"]["rotation"] = rotation;
   return node;
@@ -64,7 +65,8 @@ TEST_F(DoorTest, TypeSetsTheRotationUnlessNormal) {
   for (size_t i = 0; i < cases.size(); ++i) {
     Json fields = cases[i].fields;
     fields["doorState"] = "STOP";
-    objects.push_back(DoorNode("Door" + std::to_string(i), 0, 0, fields, 1, cases[i].sceneRotation));
+    objects.push_back(
+        DoorNode("Door" + std::to_string(i), 0, 0, fields, 1, cases[i].sceneRotation));
   }
   Load(objects);
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -83,11 +85,11 @@ TEST_F(DoorTest, StepsByTheFixedStepPerFrameAndStopsJustBeyondItsBound) {
   };
   // speed 2 x fixed step 0.02: 0.04 per rendered frame; the bound test comes first.
   const std::vector<Case> cases = {
-      {"CLOSING", 1.0f, 1.04f, 1.04f},    // at closeScale exactly: one more step
-      {"CLOSING", 0.98f, 1.02f, 1.02f},   // the first value above closeScale
-      {"CLOSING", 1.5f, 1.5f, 1.5f},      // already beyond: does not move
-      {"OPENING", -0.5f, -0.5f, -0.5f},   // already open
-      {"OPENING", 0.02f, -0.02f, -0.02f}, // the first value below openScale
+      {"CLOSING", 1.0f, 1.04f, 1.04f},     // at closeScale exactly: one more step
+      {"CLOSING", 0.98f, 1.02f, 1.02f},    // the first value above closeScale
+      {"CLOSING", 1.5f, 1.5f, 1.5f},       // already beyond: does not move
+      {"OPENING", -0.5f, -0.5f, -0.5f},    // already open
+      {"OPENING", 0.02f, -0.02f, -0.02f},  // the first value below openScale
       {"STOP", 0.5f, 0.5f, 0.5f},
   };
   Json objects = Json::array();

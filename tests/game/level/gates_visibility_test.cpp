@@ -17,8 +17,9 @@ namespace {
 Json Gate(const std::string& name, float x, float y, Json outGate) {
   Json gate = {{"type", "InGate"}};
   if (!outGate.is_null()) gate["outGate"] = outGate;
-  return Node(name, x, y,
-              Json::array({{{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}}, gate}));
+  return Node(
+      name, x, y,
+      Json::array({{{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}}, gate}));
 }
 
 Json Exit(const std::string& name, float x, float y) {

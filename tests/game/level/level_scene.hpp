@@ -56,7 +56,8 @@ inline Json Ball(const std::string& name, float x, float y, const std::string& t
 // A static box; a trigger when asked, with the given extra components.
 inline Json Box(const std::string& name, float x, float y, float w, float h, bool trigger,
                 Json extra = Json::array()) {
-  Json components = Json::array({{{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}});
+  Json components =
+      Json::array({{{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}});
   for (auto& c : extra) components.push_back(c);
   return Node(name, x, y, components);
 }

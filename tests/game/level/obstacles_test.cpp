@@ -20,14 +20,16 @@ Json Mover(const std::string& name, float x, float y, Json fields) {
   fields["type"] = "straightMove";
   return Node(name, x, y,
               Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "KINEMATIC"}},
-                           {{"type", "BoxCollider2D"}, {"size", {1, 0.25}}}, fields}));
+                           {{"type", "BoxCollider2D"}, {"size", {1, 0.25}}},
+                           fields}));
 }
 
 Json Spinner(const std::string& name, float x, const std::string& type, Json fields) {
   fields["type"] = type;
   return Node(name, x, 0,
               Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "KINEMATIC"}},
-                           {{"type", "BoxCollider2D"}, {"size", {2, 0.25}}}, fields}));
+                           {{"type", "BoxCollider2D"}, {"size", {2, 0.25}}},
+                           fields}));
 }
 
 // Records a body's x velocity after the movers' check of every physics step.
@@ -93,11 +95,9 @@ TEST_F(ObstacleTest, MoverShuttlesBetweenItsLimits) {
 }
 
 TEST_F(ObstacleTest, DiagonalMoverUsesTheVerticalLimits) {
-  Load(Json::array({Mover("Mover", 0, 0,
-                          {{"canMove", true},
-                           {"moveDirection", {1, 1}},
-                           {"maxAmplitude", 1},
-                           {"minAmplitude", -1}})}));
+  Load(Json::array({Mover(
+      "Mover", 0, 0,
+      {{"canMove", true}, {"moveDirection", {1, 1}}, {"maxAmplitude", 1}, {"minAmplitude", -1}})}));
   auto* mover = Get<straightMove>("Mover");
   EXPECT_FLOAT_EQ(mover->max, 1);
   EXPECT_FLOAT_EQ(mover->min, -1);
@@ -113,8 +113,9 @@ TEST_F(ObstacleTest, DiagonalMoverUsesTheVerticalLimits) {
 }
 
 TEST_F(ObstacleTest, MoverThatMayNotMoveOrHasNoDirectionStaysPut) {
-  Load(Json::array({Mover("Off", 0, 0, {{"moveSpeed", 3}, {"moveDirection", {1, 0}}, {"maxAmplitude", 2}}),
-                    Mover("Still", 4, 0, {{"canMove", true}, {"moveSpeed", 3}})}));
+  Load(Json::array(
+      {Mover("Off", 0, 0, {{"moveSpeed", 3}, {"moveDirection", {1, 0}}, {"maxAmplitude", 2}}),
+       Mover("Still", 4, 0, {{"canMove", true}, {"moveSpeed", 3}})}));
   Step(120);
   EXPECT_FALSE(Get<straightMove>("Off")->hasStarted);
   EXPECT_EQ(pos("Off").x, 0);
@@ -143,7 +144,9 @@ TEST_F(ObstacleTest, MoverWaitsOutItsDelayThenStartsAtFullSpeed) {
 
 TEST_F(ObstacleTest, PushedBeyondALimitTheMoverReversesEveryStep) {
   Load(Json::array({Mover("Mover", 0, 0,
-                          {{"canMove", true}, {"moveDirection", {1, 0}}, {"maxAmplitude", 1},
+                          {{"canMove", true},
+                           {"moveDirection", {1, 0}},
+                           {"maxAmplitude", 1},
                            {"minAmplitude", -1}}),
                     Node("Probe", 0, 0, Json::array({{{"type", "StepProbe"}}}))}));
   Step(2);
@@ -169,7 +172,7 @@ TEST_F(ObstacleTest, RotatorsSpinAsTheirFlagsAndDelaysSay) {
   Step();
   EXPECT_NEAR(spin("Spinner"), 90, 1e-3);  // from its first frame
   EXPECT_EQ(spin("Late"), 0);
-  Step(53);  // 0.9 s
+  Step(53);                            // 0.9 s
   EXPECT_NEAR(spin("Now"), 30, 1e-3);  // no delay: from the routine's first resume
   EXPECT_EQ(spin("Late"), 0);
   EXPECT_EQ(angle("Late"), 0);
