@@ -36,6 +36,13 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
 
 bool Usable(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
+// Box2D finds contacts for touched proxies only at the end of the next step; setting the
+// body where it is finds them now, so a change takes effect in the coming step.
+void FindContactsNow(b2Body* b) {
+  b->SetTransform(b->GetPosition(), b->GetAngle());
+  b->SetAwake(true);
+}
+
 template <class T>
 std::shared_ptr<T> SharedOf(T* o) {
   if (!o) return nullptr;
@@ -142,6 +149,7 @@ void WorldImpl::ApplyBodySettings(Rigidbody2D& rb) {
   if (b->GetType() != type) {
     b->SetType(type);
     rb.state_->massDirty = true;
+    FindContactsNow(b);
   }
   b->SetLinearDamping(rb.linearDamping_);
   b->SetAngularDamping(rb.angularDamping_);
@@ -432,10 +440,8 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   }
   st.fixtures = std::move(nextFixtures);
   st.specs = std::move(nextSpecs);
-  if (rewritten) {
-    // Shapes changed under existing fixtures: refresh their broad-phase boxes.
-    st.body->SetTransform(st.body->GetPosition(), st.body->GetAngle());
-  }
+  // Shapes changed under existing fixtures: refresh their broad-phase boxes.
+  if (rewritten) FindContactsNow(st.body);
   for (b2Fixture* f : st.fixtures) {
     f->SetFriction(def.friction);
     f->SetRestitution(def.restitution);
@@ -483,7 +489,7 @@ void WorldImpl::SyncCollider(Collider2D& c) {
   } else if (c.sceneObject()->layer != st.layer) {
     st.layer = c.sceneObject()->layer;
     for (b2Fixture* f : st.fixtures) f->Refilter();
-    st.body->SetAwake(true);
+    FindContactsNow(st.body);
   }
 }
 
@@ -750,7 +756,7 @@ void WorldImpl::Refilter(int layerA, int layerB) {
     int l = c->state_->layer;
     if (l != layerA && l != layerB) continue;
     for (b2Fixture* f : c->state_->fixtures) f->Refilter();
-    c->state_->body->SetAwake(true);
+    FindContactsNow(c->state_->body);
   }
 }
 

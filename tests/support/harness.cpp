@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/log.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
 
@@ -61,6 +62,7 @@ Harness::Harness(HarnessOptions options) {
   engine::Log::SetEchoLevel(engine::LogLevel::WARNING);
   engine::Log::Clear();
   runtime_ = std::make_unique<engine::Runtime>(ro);
+  engine::UiSystem::Install(*runtime_);  // the UI and drawing systems, before any frame runs
 }
 
 Harness::~Harness() { Shutdown(); }

@@ -1,0 +1,183 @@
+// Rigid bodies in the world: falling and landing, kinematic and dynamic, set mass and
+// mass centre, teleports, and determinism.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/engine/physics/physics_scene.hpp"
+
+using namespace engine;
+using World = physics_test::World;
+
+TEST(RigidbodyTest, FallsAndComesToRestOnAStaticFloor) {
+  World s;
+  s.Box("Floor", {0, -1}, {10, 1});  // top at y = -0.5
+  SceneObject* ball = s.Ball("Ball", {0, 3});
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  EXPECT_EQ(Physics2D::gravity(), (Vector2{0, -9.81f}));
+  s.Step(10);
+  EXPECT_LT(ball->transform()->position().y, 3.0f);
+  EXPECT_LT(rb->velocity().y, -1.0f);
+  s.Step(170);
+  EXPECT_NEAR(ball->transform()->position().y, 0.0f, 0.03f);
+  EXPECT_NEAR(rb->velocity().y, 0.0f, 0.05f);
+  EXPECT_NEAR(ball->transform()->position().x, 0.0f, 1e-4f);
+}
+
+TEST(RigidbodyTest, KinematicBodyHoldsUntilSwitchedToDynamic) {
+  World s;
+  SceneObject* o = s.Box("Crate", {0, 3}, {1, 1}, true, RigidbodyType2D::KINEMATIC);
+  auto* rb = o->GetComponent<Rigidbody2D>();
+  EXPECT_TRUE(rb->isKinematic());
+  s.Step(30);
+  EXPECT_EQ(o->transform()->position().y, 3.0f);
+  rb->SetIsKinematic(false);
+  EXPECT_EQ(rb->bodyType(), RigidbodyType2D::DYNAMIC);
+  s.Step(30);
+  EXPECT_NEAR(o->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.25f, 0.1f);  // half a second of fall
+  // A kinematic body still moves at its own velocity, unaffected by gravity.
+  rb->SetIsKinematic(true);
+  rb->SetVelocity({1, 0});
+  float y = o->transform()->position().y;
+  s.Step(30);
+  EXPECT_NEAR(o->transform()->position().y, y, 1e-4f);
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+TEST(RigidbodyTest, SetMassAndCentreDecideInertia) {
+  World s;
+  Physics2D::SetGravity({0, 0});
+  SceneObject* o = s.Box("Plank", {0, 0}, {2, 1}, true);
+  auto* rb = o->GetComponent<Rigidbody2D>();
+  // Mass 1 by default, not the area of 2; inertia of a 2 x 1 plate of mass 1.
+  EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+  EXPECT_NEAR(rb->inertia(), (4.0f + 1.0f) / 12.0f, 1e-4f);
+  rb->SetMass(3);
+  EXPECT_NEAR(rb->inertia(), 3 * 5.0f / 12.0f, 1e-4f);
+  // A second collider changes the shape, not the mass.
+  SceneObject* tip = s.Object("Tip", {0, 0});
+  tip->transform()->SetParent(o->transform(), false);
+  tip->transform()->localPosition = {3, 0, 0};
+  tip->AddComponent<BoxCollider2D>()->SetSize({2, 1});
+  EXPECT_FLOAT_EQ(rb->mass(), 3.0f);
+  EXPECT_NEAR(rb->centerOfMass().x, 1.5f, 1e-4f);  // the shapes' centroid
+  // Two plates of 1.5 each, centred 1.5 from the middle: 2 * (1.5 * 5/12 + 1.5 * 1.5^2).
+  EXPECT_NEAR(rb->inertia(), 2 * (1.5f * 5.0f / 12.0f + 1.5f * 2.25f), 1e-3f);
+  rb->SetCenterOfMass({0, 0});
+  EXPECT_EQ(rb->centerOfMass(), (Vector2{0, 0}));
+  // About the first plate's middle: add 3 * 1.5^2 for the centre moved away from the centroid.
+  float expected = 2 * (1.5f * 5.0f / 12.0f + 1.5f * 2.25f) + 3 * 2.25f;
+  EXPECT_NEAR(rb->inertia(), expected, 1e-3f);
+  EXPECT_EQ(rb->worldCenterOfMass(), (Vector2{0, 0}));
+
+  // Box2D uses exactly that inertia: an angular impulse J gives J / I radians per second.
+  s.Step(1);
+  rb->AddTorque(expected, ForceMode2D::IMPULSE);
+  EXPECT_NEAR(rb->angularVelocity(), kRad2Deg, 0.05f);
+  // A push through the set centre moves without turning.
+  rb->SetAngularVelocity(0);
+  rb->AddForceAtPosition({0, 6}, {0, 0}, ForceMode2D::IMPULSE);
+  EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(rb->angularVelocity(), 0.0f, 1e-4f);
+  // The mass survives switching kinematic and back.
+  rb->SetIsKinematic(true);
+  rb->SetIsKinematic(false);
+  EXPECT_FLOAT_EQ(rb->mass(), 3.0f);
+  EXPECT_NEAR(rb->inertia(), expected, 1e-3f);
+  Json state = rb->DescribeState();
+  EXPECT_EQ(state["bodyType"], "DYNAMIC");
+  EXPECT_EQ(state["mass"], 3.0f);
+  EXPECT_EQ(state["centerOfMass"], Json::array({0.0f, 0.0f}));
+  EXPECT_TRUE(state.contains("velocity"));
+}
+
+TEST(RigidbodyTest, BodyWithoutAreaGetsItsMassButDoesNotTurn) {
+  World s;
+  SceneObject* o = s.Object("Wire", {0, 0});
+  auto* rb = o->AddComponent<Rigidbody2D>();
+  o->AddComponent<EdgeCollider2D>();
+  rb->SetMass(2);
+  rb->SetCenterOfMass({1000, 1000});  // far off: no float trouble for Box2D
+  EXPECT_EQ(rb->inertia(), 0.0f);
+  s.Step(5);
+  EXPECT_LT(rb->velocity().y, 0.0f);
+}
+
+TEST(RigidbodyTest, TeleportKeepsVelocityAndDefaultsHold) {
+  World s;
+  SceneObject* o = s.Ball("Puck", {0, 0});
+  auto* rb = o->GetComponent<Rigidbody2D>();
+  EXPECT_FLOAT_EQ(rb->linearDamping(), 0.0f);
+  EXPECT_FLOAT_EQ(rb->angularDamping(), 0.05f);
+  EXPECT_FLOAT_EQ(rb->gravityScale(), 1.0f);
+  rb->SetGravityScale(0);
+  rb->SetVelocity({2, 0});
+  rb->SetAngularVelocity(90);
+  s.Step(3);
+  o->transform()->SetPosition({10, 10, 5});
+  s.Step(3);  // 3 steps of 0.02 s at 2 units per second
+  Vector3 p = o->transform()->position();
+  EXPECT_NEAR(p.x, 10.12f, 1e-3f);
+  EXPECT_NEAR(p.y, 10.0f, 1e-4f);
+  EXPECT_EQ(p.z, 5.0f);  // depth is the transform's own
+  EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+  EXPECT_GT(o->transform()->rotation(), 0.0f);  // turned counter-clockwise
+}
+
+TEST(RigidbodyTest, MovePositionSweepsAKinematicBodyThere) {
+  World s;
+  SceneObject* o = s.Box("Lift", {0, 0}, {1, 1}, true, RigidbodyType2D::KINEMATIC);
+  auto* rb = o->GetComponent<Rigidbody2D>();
+  s.Step(1);
+  rb->MovePosition({0.5f, 0.25f});
+  s.Step(1, 0.02f);
+  EXPECT_NEAR(o->transform()->position().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(o->transform()->position().y, 0.25f, 1e-4f);
+  EXPECT_EQ(rb->velocity(), (Vector2{0, 0}));  // the move leaves no velocity behind
+}
+
+namespace {
+// A heap of boxes, balls and polygons dropped into a cup; the hash of every placement.
+uint64_t RunHeap() {
+  World s;
+  s.Box("Floor", {0, -4}, {12, 1});
+  s.Box("Left", {-6, 0}, {1, 10});
+  s.Box("Right", {6, 0}, {1, 10});
+  std::vector<SceneObject*> all;
+  for (int i = 0; i < 24; ++i) {
+    Vector2 at{-4.0f + static_cast<float>(i % 8), static_cast<float>(i / 8) * 1.5f};
+    SceneObject* o;
+    if (i % 3 == 0) {
+      o = s.Ball("B" + std::to_string(i), at, 0.3f + 0.05f * static_cast<float>(i % 4));
+    } else if (i % 3 == 1) {
+      o = s.Box("C" + std::to_string(i), at, {0.8f, 0.5f}, true);
+      o->transform()->localRotation = 10.0f * static_cast<float>(i);
+    } else {
+      o = s.Object("P" + std::to_string(i), at);
+      o->AddComponent<Rigidbody2D>();
+      o->AddComponent<PolygonCollider2D>()->SetPoints({{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
+    }
+    all.push_back(o);
+  }
+  s.Step(240);
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  for (SceneObject* o : all) {
+    Vector3 p = o->transform()->position();
+    mix(p.x);
+    mix(p.y);
+    mix(o->transform()->rotation());
+  }
+  return h;
+}
+}  // namespace
+
+TEST(RigidbodyTest, SameSceneSteppedTwiceGivesTheSamePlacements) {
+  uint64_t first = RunHeap();
+  uint64_t second = RunHeap();
+  EXPECT_EQ(first, second);
+}
