@@ -200,3 +200,15 @@ TEST_F(GoalTest, TagsCompareExactly) {
   EXPECT_EQ(TargetScore::countdownGoal, 1);
   EXPECT_TRUE(finished.empty());
 }
+
+TEST_F(GoalTest, BallEnteringTwoGoalsAtOnceCountsOnce) {
+  Load(Json::array(
+      {Node("Score", 0, 0, Json::array({{{"type", "TargetScore"}, {"levelGoal", 2}}})),
+       Box("Goal", 0, -2, 2, 0.5f, true, Json::array({{{"type", "CheckForBall"}}})),
+       Box("Overlapping Goal", 0, -2, 2, 0.5f, true, Json::array({{{"type", "CheckForBall"}}})),
+       Ball("Ball", 0, 0)}));
+  ASSERT_TRUE(StepUntil([&] { return !Find("Ball"); }, 120));
+  Step(5);
+  EXPECT_EQ(TargetScore::countdownGoal, 1);
+  EXPECT_TRUE(finished.empty());
+}
