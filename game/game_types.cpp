@@ -5,6 +5,22 @@
 #include "game/events/event_manager.hpp"
 #include "game/level/area_checker.hpp"
 #include "game/level/mousey.hpp"
+#include "game/level/appearance_adapter.hpp"
+#include "game/level/ball_controller.hpp"
+#include "game/level/change_appearance_trigger.hpp"
+#include "game/level/check_for_ball.hpp"
+#include "game/level/door.hpp"
+#include "game/level/gravity_controller.hpp"
+#include "game/level/in_gate.hpp"
+#include "game/level/invert_gravity_trigger.hpp"
+#include "game/level/key_of_door.hpp"
+#include "game/level/motion_guide.hpp"
+#include "game/level/move_stuff.hpp"
+#include "game/level/out_gate.hpp"
+#include "game/level/rotatable_stuff.hpp"
+#include "game/level/rotate_stuff.hpp"
+#include "game/level/straight_move.hpp"
+#include "game/level/transporter.hpp"
 #include "game/state/color_data.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/target_score.hpp"
@@ -19,6 +35,22 @@ void RegisterGameTypes() {
   engine::RegisterType<DrawingManager>();
   engine::RegisterType<AreaChecker>();
   engine::RegisterType<Mousey>();
+  engine::RegisterType<BallController>();
+  engine::RegisterType<CheckForBall>();
+  engine::RegisterType<GravityController>();
+  engine::RegisterType<InvertGravityTrigger>();
+  engine::RegisterType<Door>();
+  engine::RegisterType<KeyOfDoor>();
+  engine::RegisterType<InGate>();
+  engine::RegisterType<OutGate>();
+  engine::RegisterType<Transporter>();
+  engine::RegisterType<ChangeAppearanceTrigger>();
+  engine::RegisterType<AppearanceAdapter>();
+  engine::RegisterType<MoveStuff>();
+  engine::RegisterType<straightMove>();
+  engine::RegisterType<RotateStuff>();
+  engine::RegisterType<RotatableStuff>();
+  engine::RegisterType<MotionGuide>();
 }
 
 }  // namespace game

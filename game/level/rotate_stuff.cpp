@@ -1,0 +1,13 @@
+#include "game/level/rotate_stuff.hpp"
+
+namespace game {
+
+void RotateStuff::Awake() {
+  myRig2D = engine::Ref<engine::Rigidbody2D>(GetComponent<engine::Rigidbody2D>());
+}
+
+void RotateStuff::SetRotationConfiguration() {
+  if (engine::Rigidbody2D* body = myRig2D.get()) body->SetAngularVelocity(rotationSpeed);
+}
+
+}  // namespace game
