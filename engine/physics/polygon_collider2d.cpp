@@ -26,20 +26,24 @@ std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
 }
 
 const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
-  if (piecesVersion_ == shapeVersion()) return pieces_;
+  static const std::vector<std::vector<Vector2>> none;
+  if (piecesVersion_ == shapeVersion()) return decomposer_ && points_.size() >= 3 ? decomposer_->Pieces() : none;
   piecesVersion_ = shapeVersion();
-  pieces_.clear();
-  if (points_.size() < 3) return pieces_;
-  std::vector<Vector2> outline;
-  outline.reserve(points_.size());
-  for (Vector2 p : points_) outline.push_back(p + offset());
+  if (points_.size() < 3) {
+    if (decomposer_) decomposer_->Clear();
+    return none;
+  }
+  outline_.clear();
+  outline_.reserve(points_.size());
+  for (Vector2 p : points_) outline_.push_back(p + offset());
+  if (!decomposer_) decomposer_ = std::make_shared<geometry::BandDecomposer>();
   try {
-    pieces_ = geometry::DecomposePolygon(outline);
+    decomposer_->Update(outline_);
   } catch (const std::exception& e) {
     Log::Error(std::string("a polygon collider outline could not be decomposed: ") + e.what());
-    pieces_.clear();
+    decomposer_->Clear();
   }
-  return pieces_;
+  return decomposer_->Pieces();
 }
 
 void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const { out.polygons = pieces(); }

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace geometry {
+class BandDecomposer;
+}
+
 class PolygonCollider2D : public Collider2D {
   SCRIBBALL_TYPE(PolygonCollider2D)
  public:
@@ -34,7 +38,10 @@ class PolygonCollider2D : public Collider2D {
 
  private:
   std::vector<Vector2> points_;
-  mutable std::vector<std::vector<Vector2>> pieces_;
+  mutable std::vector<Vector2> outline_;
+  // Keeps the pieces of the last outline, so an outline that grew at its ends (a stroke
+  // being drawn) redoes only the pieces that changed.
+  mutable std::shared_ptr<geometry::BandDecomposer> decomposer_;
   mutable uint64_t piecesVersion_ = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "engine/core/scene_object.hpp"
 #include "game/level/appearance_adapter.hpp"
 
 #include "game/events/event_manager.hpp"

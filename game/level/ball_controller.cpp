@@ -1,3 +1,4 @@
+#include "engine/core/scene_object.hpp"
 #include "game/level/ball_controller.hpp"
 
 #include "game/events/event_manager.hpp"

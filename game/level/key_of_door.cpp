@@ -1,3 +1,4 @@
+#include "engine/core/scene_object.hpp"
 #include "game/level/key_of_door.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "engine/core/scene_object.hpp"
 #include "game/level/rotate_stuff.hpp"
 
 namespace game {
