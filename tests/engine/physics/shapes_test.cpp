@@ -169,6 +169,7 @@ TEST(ShapeTest, GrowingOutlineKeepsContactsAndRefreshesBoxesAndMass) {
   }
   EXPECT_EQ(log, (Lines{"Stroke:CollisionEnter:Ball"}));
   EXPECT_TRUE(poly->OverlapPoint({5.85f, 0}));
+  EXPECT_EQ(poly->shapeCount(), static_cast<int>(poly->pieces().size()));
   EXPECT_NEAR(ball->transform()->position().y, 0.3f, 0.03f);
   // Setting the same outline again changes nothing.
   int count = poly->shapeCount();
