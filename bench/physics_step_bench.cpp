@@ -88,7 +88,8 @@ struct Heap {
     }
     for (int i = 0; i < count; ++i) {
       SceneObject* o = runtime->CreateObject("Drawing");
-      o->transform()->localPosition = {-10 + 2.0f * static_cast<float>(i % 11), 0.5f + 1.5f * static_cast<float>(i / 11), 0};
+      o->transform()->localPosition = {-10 + 2.0f * static_cast<float>(i % 11),
+                                       0.5f + 1.5f * static_cast<float>(i / 11), 0};
       o->transform()->localRotation = 8.0f * static_cast<float>(i % 5) - 16;
       auto* rb = o->AddComponent<Rigidbody2D>();
       o->AddComponent<PolygonCollider2D>()->SetPoints(StrokeOutline(i));
@@ -133,7 +134,8 @@ struct Heap {
         bareStrokes[i]->CreateFixture(&fd);
       }
     }
-    for (size_t i = 0; i < strokes.size(); ++i) SetMass(bareStrokes[i], strokes[i]->GetComponent<Rigidbody2D>()->mass());
+    for (size_t i = 0; i < strokes.size(); ++i)
+      SetMass(bareStrokes[i], strokes[i]->GetComponent<Rigidbody2D>()->mass());
   }
 
   // Whether both worlds still hold every body at the same place.
@@ -171,7 +173,8 @@ void BM_PhysicsStepHeavyLevel(benchmark::State& state) {
     auto t0 = Clock::now();
     heap->world->Simulate(Runtime::kFixedDeltaTime);
     auto t1 = Clock::now();
-    heap->bare->Step(Runtime::kFixedDeltaTime, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    heap->bare->Step(Runtime::kFixedDeltaTime, PhysicsWorld::kVelocityIterations,
+                     PhysicsWorld::kPositionIterations);
     auto t2 = Clock::now();
     double e = std::chrono::duration<double>(t1 - t0).count();
     engineSeconds += e;
@@ -193,4 +196,8 @@ void BM_PhysicsStepHeavyLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsStepHeavyLevel)->Arg(300)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepHeavyLevel)
+    ->Arg(300)
+    ->Arg(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

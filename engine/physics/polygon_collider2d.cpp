@@ -42,7 +42,9 @@ const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
   return pieces_;
 }
 
-void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const { out.polygons = pieces(); }
+void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const {
+  out.cachedPolygons = &pieces();
+}
 
 Json PolygonCollider2D::DescribeState() const {
   Json pts = Json::array();

@@ -35,7 +35,8 @@ bool BandQuads(const std::vector<Vector2>& v, std::vector<std::vector<Vector2>>&
     std::vector<Vector2> piece;
     for (Vector2 p : q)
       if (piece.empty() || Vector2::Distance(piece.back(), p) > 1e-5f) piece.push_back(p);
-    while (piece.size() > 1 && Vector2::Distance(piece.front(), piece.back()) <= 1e-5f) piece.pop_back();
+    while (piece.size() > 1 && Vector2::Distance(piece.front(), piece.back()) <= 1e-5f)
+      piece.pop_back();
     if (piece.size() < 3) continue;
     int sign = 0;
     for (size_t i = 0; i < piece.size(); ++i) {

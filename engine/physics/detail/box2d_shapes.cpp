@@ -20,10 +20,14 @@ bool Usable(b2Vec2 v) {
 
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
   auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    uint32_t word;
+    std::memcpy(&word, p + i, 4);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   }
+  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
@@ -51,9 +55,11 @@ float Box2DArea(const b2Vec2* v, int n) {
 
 // Convex hull in double precision (monotone chain), counter-clockwise, no collinear points.
 std::vector<b2Vec2> Hull(std::vector<b2Vec2> p) {
-  std::sort(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  p.erase(std::unique(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }),
-          p.end());
+  std::sort(p.begin(), p.end(),
+            [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  p.erase(
+      std::unique(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }),
+      p.end());
   if (p.size() < 3) return {};
   auto cross = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
@@ -146,7 +152,8 @@ bool WrapLikeBox2D(const b2Vec2* points, int count, b2Vec2* hull, int& hullCount
   // Every vertex must keep the outline convex in double precision as well.
   for (int i = 0; i < m; ++i) {
     b2Vec2 a = hull[(i + m - 1) % m], b = hull[i], c = hull[(i + 1) % m];
-    double cr = (double(b.x) - a.x) * (double(c.y) - b.y) - (double(b.y) - a.y) * (double(c.x) - b.x);
+    double cr =
+        (double(b.x) - a.x) * (double(c.y) - b.y) - (double(b.y) - a.y) * (double(c.x) - b.x);
     if (cr < 0) return false;
   }
   hullCount = m;

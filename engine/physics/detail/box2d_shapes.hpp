@@ -13,7 +13,7 @@ namespace engine::detail {
 struct ShapeSpec {
   enum Kind : uint8_t { CIRCLE, POLYGON, EDGE };
   Kind kind = POLYGON;
-  int count = 0;           // polygon vertices, in the order Box2D keeps them
+  int count = 0;                    // polygon vertices, in the order Box2D keeps them
   b2Vec2 v[b2_maxPolygonVertices];  // polygon vertices; circle centre v[0]; edge v[0], v[1]
   float radius = 0;
   uint64_t hash = 0;

@@ -32,7 +32,7 @@ struct BodyState {
   Vector2 seenPosition;
   float seenRotation = 0;
   bool massDirty = true;
-  float inertia = 0;  // about the mass centre
+  float inertia = 0;    // about the mass centre
   Vector2 shapeCentre;  // centroid of the shapes, body space
   bool moveQueued = false, rotateQueued = false;
   Vector2 moveTarget;

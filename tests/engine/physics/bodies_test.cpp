@@ -36,7 +36,8 @@ TEST(RigidbodyTest, KinematicBodyHoldsUntilSwitchedToDynamic) {
   rb->SetIsKinematic(false);
   EXPECT_EQ(rb->bodyType(), RigidbodyType2D::DYNAMIC);
   s.Step(30);
-  EXPECT_NEAR(o->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.25f, 0.1f);  // half a second of fall
+  EXPECT_NEAR(o->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.25f,
+              0.1f);  // half a second of fall
   // A kinematic body still moves at its own velocity, unaffected by gravity.
   rb->SetIsKinematic(true);
   rb->SetVelocity({1, 0});
@@ -157,7 +158,8 @@ uint64_t RunHeap() {
     } else {
       o = s.Object(fmt::format("P{}", i), at);
       o->AddComponent<Rigidbody2D>();
-      o->AddComponent<PolygonCollider2D>()->SetPoints({{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
+      o->AddComponent<PolygonCollider2D>()->SetPoints(
+          {{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
     }
     all.push_back(o);
   }

@@ -20,10 +20,10 @@ TEST(QueryTest, OverlapPointHonoursMaskDepthTriggersAndEdges) {
 
   auto* backC = back->GetComponent<Collider2D>();
   auto* frontC = front->GetComponent<Collider2D>();
-  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), frontC);  // triggers count; nearest wins
+  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), frontC);         // triggers count; nearest wins
   EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}, 1 << 0), backC);  // Front's layer masked out
   EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), backC);
-  EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);    // on the edge: edges enclose nothing
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);  // on the edge: edges enclose nothing
   EXPECT_EQ(Physics2D::OverlapPoint({0, 2.5f}), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({5.2f, 0}), ball->GetComponent<Collider2D>());
   EXPECT_TRUE(backC->OverlapPoint({-1.9f, 1.9f}));
@@ -58,5 +58,6 @@ TEST(QueryTest, ZeroLengthRayMeansThePointAndRaysHitTheFirstCollider) {
   EXPECT_FALSE(Physics2D::Raycast({0, 1}, {1, 0}, 2.0f));  // too short
   EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, Physics2D::kInfinity, ~(1 << 0)).collider, nullptr);
   wall->layer = 4;
-  EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 100, 1 << 0).collider, far->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 100, 1 << 0).collider,
+            far->GetComponent<Collider2D>());
 }

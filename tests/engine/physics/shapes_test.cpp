@@ -75,10 +75,12 @@ TEST(ShapeTest, PolygonColliderTakesAnyOutlineWithoutAborting) {
   };
   float nan = std::nanf("");
   std::vector<Vector2> manyCollinear;
-  for (int i = 0; i < 50; ++i) manyCollinear.push_back({0.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
+  for (int i = 0; i < 50; ++i)
+    manyCollinear.push_back({0.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
   std::vector<Vector2> circle;
   for (int i = 0; i < 40; ++i)
-    circle.push_back({std::cos(0.157f * static_cast<float>(i)), std::sin(0.157f * static_cast<float>(i))});
+    circle.push_back(
+        {std::cos(0.157f * static_cast<float>(i)), std::sin(0.157f * static_cast<float>(i))});
   Case cases[] = {
       {"no points", {}, EMPTY},
       {"one point", {{1, 1}}, EMPTY},
