@@ -36,6 +36,9 @@ TEST(ShapeTest, ColliderAttachesToTheNearestBodyAndFollowsChanges) {
   rb->SetEnabled(false);
   EXPECT_EQ(c->attachedRigidbody(), nullptr);
   EXPECT_TRUE(c->OverlapPoint(wheel->transform()->position().xy()));
+  cart->transform()->localPosition = {-4, 0, 0};  // a static collider follows its transform
+  EXPECT_TRUE(c->OverlapPoint(wheel->transform()->position().xy()));
+  EXPECT_LT(wheel->transform()->position().x, -2.0f);
   // Reparented under another body: it moves with that one.
   SceneObject* other = s.Ball("Other", {5, 5});
   wheel->transform()->SetParent(other->transform(), true);
