@@ -132,7 +132,7 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     if (!c || c->state_->attached != &rb) continue;
     ColliderState& cs = *c->state_;
     cs.fixtures.clear();
-    cs.specs.clear();
+    cs.shapes.clear();
     cs.body = nullptr;
     cs.attached = nullptr;
     cs.built = false;
@@ -281,7 +281,7 @@ void WorldImpl::Detach(Collider2D& c) {
     if (st.attached) st.attached->state_->massDirty = true;
   }
   st.fixtures.clear();
-  st.specs.clear();
+  st.shapes.clear();
   st.body = nullptr;
   st.ownsBody = false;
   st.attached = nullptr;
@@ -366,40 +366,40 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
 
   ColliderGeometry geometry;
   c.BuildGeometry(geometry);
-  std::vector<ShapeSpec> specs;
-  specs.reserve(geometry.polygons.size() + geometry.circles.size());
+  std::vector<ShapeData> shapes;
+  shapes.reserve(geometry.polygons.size() + geometry.circles.size());
   float radiusScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
   for (auto& circle : geometry.circles)
-    AppendCircle(map(circle.centre), circle.radius * radiusScale, specs);
+    AppendCircle(map(circle.centre), circle.radius * radiusScale, shapes);
   std::vector<b2Vec2> points;
   auto addPolygons = [&](const std::vector<std::vector<Vector2>>& pieces) {
-    specs.reserve(specs.size() + pieces.size());
+    shapes.reserve(shapes.size() + pieces.size());
     for (auto& piece : pieces) {
       points.clear();
       for (Vector2 p : piece) points.push_back(map(p));
-      AppendPolygon(points, specs);
+      AppendPolygon(points, shapes);
     }
   };
   addPolygons(geometry.polygons);
   if (geometry.cachedPolygons) addPolygons(*geometry.cachedPolygons);
   for (auto& chain : geometry.chains)
     for (size_t i = 0; i + 1 < chain.size(); ++i)
-      AppendEdge(map(chain[i]), map(chain[i + 1]), specs);
+      AppendEdge(map(chain[i]), map(chain[i + 1]), shapes);
 
   // Keep the fixtures whose shape did not change, rewrite others in place, and create or
   // destroy only for the difference in count: a long stroke that grew by a point
   // changes a few pieces, not all of them.
   const size_t oldCount = st.fixtures.size();
-  std::vector<int> matchOf(specs.size(), -1);
+  std::vector<int> matchOf(shapes.size(), -1);
   std::vector<char> used(oldCount, 0);
   std::vector<std::pair<uint64_t, int>> byHash(oldCount);
-  for (size_t i = 0; i < oldCount; ++i) byHash[i] = {st.specs[i].hash, static_cast<int>(i)};
+  for (size_t i = 0; i < oldCount; ++i) byHash[i] = {st.shapes[i].hash, static_cast<int>(i)};
   std::sort(byHash.begin(), byHash.end());
-  for (size_t k = 0; k < specs.size(); ++k) {
-    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(specs[k].hash, -1));
-    for (; it != byHash.end() && it->first == specs[k].hash; ++it) {
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(shapes[k].hash, -1));
+    for (; it != byHash.end() && it->first == shapes[k].hash; ++it) {
       int i = it->second;
-      if (!used[i] && st.specs[i].SameAs(specs[k])) {
+      if (!used[i] && st.shapes[i].SameAs(shapes[k])) {
         used[i] = 1;
         matchOf[k] = i;
         break;
@@ -407,22 +407,22 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
     }
   }
   std::vector<b2Fixture*> fixtures(st.fixtures);
-  std::vector<ShapeSpec> kept(st.specs);
+  std::vector<ShapeData> kept(st.shapes);
   // Unmatched old fixtures by kind, oldest first: they take the new shapes in place.
   std::array<std::vector<size_t>, 3> freeOfKind;
   for (size_t i = 0; i < oldCount; ++i)
-    if (!used[i]) freeOfKind[st.specs[i].kind].push_back(i);
+    if (!used[i]) freeOfKind[st.shapes[i].kind].push_back(i);
   std::array<size_t, 3> cursor{};
-  std::vector<size_t> fresh;  // specs without a fixture yet
+  std::vector<size_t> fresh;  // shapes without a fixture yet
   bool rewritten = false;
-  for (size_t k = 0; k < specs.size(); ++k) {
+  for (size_t k = 0; k < shapes.size(); ++k) {
     if (matchOf[k] >= 0) continue;
-    auto kind = specs[k].kind;
+    auto kind = shapes[k].kind;
     if (cursor[kind] < freeOfKind[kind].size()) {
       size_t i = freeOfKind[kind][cursor[kind]++];
       used[i] = 1;
-      WriteShape(specs[k], *fixtures[i]->GetShape());
-      kept[i] = specs[k];
+      WriteShape(shapes[k], *fixtures[i]->GetShape());
+      kept[i] = shapes[k];
       rewritten = true;
     } else {
       fresh.push_back(k);
@@ -430,15 +430,15 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   }
   // Free fixtures left over go, newest first.
   std::vector<b2Fixture*> nextFixtures;
-  std::vector<ShapeSpec> nextSpecs;
-  nextFixtures.reserve(specs.size());
-  nextSpecs.reserve(specs.size());
+  std::vector<ShapeData> nextShapes;
+  nextFixtures.reserve(shapes.size());
+  nextShapes.reserve(shapes.size());
   for (size_t i = oldCount; i-- > 0;)
     if (!used[i]) st.body->DestroyFixture(fixtures[i]);
   for (size_t i = 0; i < oldCount; ++i)
     if (used[i]) {
       nextFixtures.push_back(fixtures[i]);
-      nextSpecs.push_back(kept[i]);
+      nextShapes.push_back(kept[i]);
     }
   b2CircleShape circle;
   b2PolygonShape polygon;
@@ -450,12 +450,12 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   for (size_t k : fresh) {
-    def.shape = MakeShape(specs[k], circle, polygon, edge);
+    def.shape = MakeShape(shapes[k], circle, polygon, edge);
     nextFixtures.push_back(st.body->CreateFixture(&def));
-    nextSpecs.push_back(specs[k]);
+    nextShapes.push_back(shapes[k]);
   }
   st.fixtures = std::move(nextFixtures);
-  st.specs = std::move(nextSpecs);
+  st.shapes = std::move(nextShapes);
   // Shapes changed under existing fixtures: refresh their broad-phase boxes.
   if (rewritten) FindContactsNow(st.body);
   for (b2Fixture* f : st.fixtures) {
