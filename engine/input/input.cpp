@@ -14,16 +14,24 @@ PointerState Game() {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Game().pressed; }
-bool Input::GetMouseButton(int button) { return button == 0 && Game().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Game().released; }
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && Game().pressed;
+}
+bool Input::GetMouseButton(int button) {
+  return button == 0 && Game().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && Game().released;
+}
 
 Vector3 Input::mousePosition() {
   Vector2 p = Game().position;
   return {p.x, p.y, 0};
 }
 
-int Input::touchCount() { return Game().held ? 1 : 0; }
+int Input::touchCount() {
+  return Game().held ? 1 : 0;
+}
 
 bool Input::GetKeyDown(KeyCode key) {
   InputSystem* s = system();

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 }  // namespace
 
 void InputSystem::InjectPointerDown(Vector2 s) {
@@ -97,8 +99,10 @@ void InputSystem::SampleInput(Runtime&) {
   raw_.pressed = raw_.released = false;
   down_.fill(false);
   up_.fill(false);
-  if (!script_.empty()) TakeScriptFrame();
-  else TakeRawEvents();
+  if (!script_.empty())
+    TakeScriptFrame();
+  else
+    TakeRawEvents();
 
   if (raw_.pressed) claimed_ = blocker_ && blocker_(raw_.position);
   game_ = raw_;

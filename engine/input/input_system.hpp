@@ -50,7 +50,9 @@ class InputSystem : public EngineSystem {
   bool GetKeyUp(KeyCode key) const { return Has(key) && up_[Index(key)]; }
 
   // True for a screen point whose press belongs to the UI; empty: none does.
-  void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker) { blocker_ = std::move(blocker); }
+  void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker) {
+    blocker_ = std::move(blocker);
+  }
 
   void SampleInput(Runtime& runtime) override;
 

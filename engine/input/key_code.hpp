@@ -1,9 +1,8 @@
 #pragma once
 // Keys the game can ask about. The platform back button (phones) arrives as ESCAPE.
-#include "engine/core/reflection.hpp"
-
 namespace engine {
 
+// clang-format off
 enum class KeyCode {
   NONE = 0,
   ESCAPE,
@@ -20,5 +19,6 @@ enum class KeyCode {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   COUNT
 };
+// clang-format on
 
 }  // namespace engine

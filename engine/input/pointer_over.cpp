@@ -19,8 +19,10 @@ void Notify(Collider2D& collider, bool over) {
   for (auto& c : components) {
     if (!c->IsActiveAndEnabled()) continue;
     try {
-      if (over) c->OnPointerOver();
-      else c->OnPointerExit();
+      if (over)
+        c->OnPointerOver();
+      else
+        c->OnPointerExit();
     } catch (const std::exception& e) {
       const TypeInfo* t = c->GetTypeInfo();
       Log::Error(fmt::format("{}.{} on \"{}\" failed: {}", t ? t->name : "Component",

@@ -8,8 +8,12 @@ ScriptedFrame ScriptedInput::Base() const {
   return f;
 }
 
-void ScriptedInput::PressAt(Vector2 world) { Add({true, true, world, true, {}}); }
-void ScriptedInput::PressAtScreen(Vector2 pixels) { Add({true, true, pixels, false, {}}); }
+void ScriptedInput::PressAt(Vector2 world) {
+  Add({true, true, world, true, {}});
+}
+void ScriptedInput::PressAtScreen(Vector2 pixels) {
+  Add({true, true, pixels, false, {}});
+}
 
 void ScriptedInput::Hold(int frames) {
   ScriptedFrame f = Base();
@@ -28,7 +32,9 @@ void ScriptedInput::DragTo(Vector2 world, int frames) {
   }
 }
 
-void ScriptedInput::ReleaseAt(Vector2 world) { Add({false, true, world, true, {}}); }
+void ScriptedInput::ReleaseAt(Vector2 world) {
+  Add({false, true, world, true, {}});
+}
 
 void ScriptedInput::Release() {
   ScriptedFrame f = Base();

@@ -12,27 +12,30 @@
 namespace engine {
 
 struct ScriptedFrame {
-  bool held = false;     // the primary pointer is down
-  bool present = true;   // the pointer has a position at all
+  bool held = false;    // the primary pointer is down
+  bool present = true;  // the pointer has a position at all
   Vector2 point;
-  bool inWorld = false;  // point in world units rather than screen pixels
+  bool inWorld = false;       // point in world units rather than screen pixels
   std::vector<KeyCode> keys;  // keys held this frame
 };
 
 class ScriptedInput {
  public:
-  void Add(const ScriptedFrame& frame) { frames_.push_back(frame); last_ = frame; }
+  void Add(const ScriptedFrame& frame) {
+    frames_.push_back(frame);
+    last_ = frame;
+  }
 
   // Each of these adds frames after the ones already queued.
-  void PressAt(Vector2 world);                  // one frame: down at the point
+  void PressAt(Vector2 world);  // one frame: down at the point
   void PressAtScreen(Vector2 pixels);
-  void Hold(int frames = 1);                    // stays down where it is
-  void DragTo(Vector2 world, int frames);       // down, moving evenly, arriving on the last
-  void ReleaseAt(Vector2 world);                // one frame: up at the point
-  void Release();                               // one frame: up where it is
-  void MoveTo(Vector2 world, int frames = 1);   // up, moving
-  void Idle(int frames = 1);                    // same state again
-  void KeyPress(KeyCode key);                   // one frame with the key down, then up
+  void Hold(int frames = 1);                   // stays down where it is
+  void DragTo(Vector2 world, int frames);      // down, moving evenly, arriving on the last
+  void ReleaseAt(Vector2 world);               // one frame: up at the point
+  void Release();                              // one frame: up where it is
+  void MoveTo(Vector2 world, int frames = 1);  // up, moving
+  void Idle(int frames = 1);                   // same state again
+  void KeyPress(KeyCode key);                  // one frame with the key down, then up
 
   bool empty() const { return frames_.empty(); }
   size_t size() const { return frames_.size(); }

@@ -41,8 +41,12 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
   if (world_) world_->impl().ApplyColliderSettings(*this);
 }
 
-float Collider2D::friction() const { return material_ ? material_->friction : 0.4f; }
-float Collider2D::bounciness() const { return material_ ? material_->bounciness : 0.0f; }
+float Collider2D::friction() const {
+  return material_ ? material_->friction : 0.4f;
+}
+float Collider2D::bounciness() const {
+  return material_ ? material_->bounciness : 0.0f;
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   if (world_) world_->SyncTransforms();
@@ -62,7 +66,9 @@ int Collider2D::shapeCount() const {
   return static_cast<int>(state_->fixtures.size());
 }
 
-void Collider2D::MarkShapeChanged() { ++shapeVersion_; }
+void Collider2D::MarkShapeChanged() {
+  ++shapeVersion_;
+}
 
 // ---- circle, box, edge ----------------------------------------------------------------
 
@@ -95,7 +101,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 void BoxCollider2D::BuildGeometry(ColliderGeometry& out) const {
   float hx = std::fabs(size_.x) * 0.5f, hy = std::fabs(size_.y) * 0.5f;
   Vector2 o = offset();
-  out.polygons.push_back({{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}});
+  out.polygons.push_back(
+      {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}});
 }
 
 void EdgeCollider2D::Describe(TypeBuilder<EdgeCollider2D>& t) {
@@ -117,7 +124,11 @@ void EdgeCollider2D::BuildGeometry(ColliderGeometry& out) const {
 
 // ---- collision ------------------------------------------------------------------------
 
-SceneObject* Collision2D::sceneObject() const { return collider ? collider->sceneObject() : nullptr; }
-Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
+SceneObject* Collision2D::sceneObject() const {
+  return collider ? collider->sceneObject() : nullptr;
+}
+Transform* Collision2D::transform() const {
+  return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

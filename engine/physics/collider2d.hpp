@@ -27,8 +27,9 @@ struct ColliderGeometry {
     float radius;
   };
   std::vector<Circle> circles;
-  std::vector<std::vector<Vector2>> polygons;  // convex pieces
-  std::vector<std::vector<Vector2>> chains;    // open polylines
+  std::vector<std::vector<Vector2>> polygons;                         // convex pieces
+  const std::vector<std::vector<Vector2>>* cachedPolygons = nullptr;  // more, kept by the collider
+  std::vector<std::vector<Vector2>> chains;                           // open polylines
 };
 
 class Collider2D : public Component {

@@ -14,8 +14,8 @@ class SceneObject;
 class Transform;
 
 struct ContactPoint2D {
-  Vector2 point;       // world
-  Vector2 normal;      // points from the other collider toward this one
+  Vector2 point;         // world
+  Vector2 normal;        // points from the other collider toward this one
   float separation = 0;  // negative when overlapping
 };
 

@@ -11,14 +11,17 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string> names) {
   return v;
 }
 
-void FieldTraits<LayerMask>::Read(LayerMask& m, const Json& j, ReadContext& ctx, const std::string& path) {
+void FieldTraits<LayerMask>::Read(LayerMask& m, const Json& j, ReadContext& ctx,
+                                  const std::string& path) {
   if (j.is_number_integer()) {
     auto v = j.get<int64_t>();
     if (v < -2147483648LL || v > 4294967295LL) ctx.Fail(path, "layer mask out of range");
     m.value = static_cast<int>(static_cast<uint32_t>(v));
     return;
   }
-  if (!j.is_array()) ctx.Fail(path, "expected a layer mask (a number or a list of layer names), got " + JsonKindName(j));
+  if (!j.is_array())
+    ctx.Fail(path,
+             "expected a layer mask (a number or a list of layer names), got " + JsonKindName(j));
   int v = 0;
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& e = j[i];

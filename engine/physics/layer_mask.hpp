@@ -11,7 +11,7 @@ namespace engine {
 struct LayerMask {
   int value = 0;
   constexpr LayerMask() = default;
-  constexpr LayerMask(int v) : value(v) {}  // NOLINT: a mask is its bits
+  constexpr LayerMask(int v) : value(v) {}          // NOLINT: a mask is its bits
   constexpr operator int() const { return value; }  // NOLINT
   bool Contains(int layer) const {
     return layer >= 0 && layer < 32 && (static_cast<unsigned>(value) >> layer) & 1u;

@@ -5,9 +5,12 @@ namespace engine {
 namespace {
 class PhysicsMaterialReadContext : public ReadContext {
  public:
-  PhysicsMaterialReadContext(Resources& r, std::string file) : resources_(r) { file_ = std::move(file); }
+  PhysicsMaterialReadContext(Resources& r, std::string file) : resources_(r) {
+    file_ = std::move(file);
+  }
   Resources& resources() override { return resources_; }
-  void ResolveObject(const std::string&, const std::string& at, std::function<void(SceneObject*)>) override {
+  void ResolveObject(const std::string&, const std::string& at,
+                     std::function<void(SceneObject*)>) override {
     Fail(at, "a physics material cannot refer to scene objects");
   }
 
@@ -16,7 +19,8 @@ class PhysicsMaterialReadContext : public ReadContext {
 };
 }  // namespace
 
-std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resources, const std::string& name) {
+std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resources,
+                                                                const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return nullptr;
   auto file = resources.assetsDir() / "resources" / "physics" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
@@ -25,9 +29,12 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resou
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
   auto m = std::make_shared<PhysicsMaterial2D>();
   for (auto& [key, value] : j.items()) {
-    if (key == "friction") FieldTraits<float>::Read(m->friction, value, ctx, "/friction");
-    else if (key == "bounciness") FieldTraits<float>::Read(m->bounciness, value, ctx, "/bounciness");
-    else ctx.Fail("/" + key, "unknown field \"" + key + "\" of PhysicsMaterial2D");
+    if (key == "friction")
+      FieldTraits<float>::Read(m->friction, value, ctx, "/friction");
+    else if (key == "bounciness")
+      FieldTraits<float>::Read(m->bounciness, value, ctx, "/bounciness");
+    else
+      ctx.Fail("/" + key, "unknown field \"" + key + "\" of PhysicsMaterial2D");
   }
   if (!(m->friction >= 0)) ctx.Fail("/friction", "friction must be 0 or more");
   if (!(m->bounciness >= 0)) ctx.Fail("/bounciness", "bounciness must be 0 or more");

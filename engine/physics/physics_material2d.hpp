@@ -11,7 +11,8 @@ namespace engine {
 class PhysicsMaterial2D : public Asset {
  public:
   static constexpr const char* kAssetKind = "physics material";
-  static std::shared_ptr<PhysicsMaterial2D> LoadAsset(Resources& resources, const std::string& name);
+  static std::shared_ptr<PhysicsMaterial2D> LoadAsset(Resources& resources,
+                                                      const std::string& name);
 
   float friction = 0.4f;
   float bounciness = 0.0f;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
@@ -21,7 +20,9 @@ namespace detail {
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 b2BodyType ToBox2D(RigidbodyType2D t) {
   switch (t) {
@@ -34,7 +35,9 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
   }
 }
 
-bool Usable(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
+bool Usable(float v) {
+  return std::isfinite(v) && std::fabs(v) < 1e6f;
+}
 
 // Box2D finds contacts for touched proxies only at the end of the next step; setting the
 // body where it is finds them now, so a change takes effect in the coming step.
@@ -129,7 +132,7 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     if (!c || c->state_->attached != &rb) continue;
     ColliderState& cs = *c->state_;
     cs.fixtures.clear();
-    cs.specs.clear();
+    cs.shapes.clear();
     cs.body = nullptr;
     cs.attached = nullptr;
     cs.built = false;
@@ -197,7 +200,8 @@ void WorldImpl::ApplyMass(Rigidbody2D& rb) {
   b2MassData md;
   md.mass = rb.mass_;
   md.center.Set(centre.x, centre.y);
-  md.I = static_cast<float>(inertia + mass * (double(centre.x) * centre.x + double(centre.y) * centre.y));
+  md.I = static_cast<float>(inertia +
+                            mass * (double(centre.x) * centre.x + double(centre.y) * centre.y));
   // Box2D asserts that the inertia left about the centre, in its own float arithmetic,
   // is positive; a body whose shapes give none does not turn.
   float left = md.I - md.mass * b2Dot(md.center, md.center);
@@ -227,8 +231,9 @@ void WorldImpl::WriteBack() {
     for (Rigidbody2D* rb : bodies)
       if (rb) writeOrder_.push_back(rb);
     // Parents first, so a child body's placement is not shifted after it was written.
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](Rigidbody2D* a, Rigidbody2D* b) { return a->state_->depth < b->state_->depth; });
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody2D* a, Rigidbody2D* b) {
+      return a->state_->depth < b->state_->depth;
+    });
     bodyOrderDirty_ = false;
   }
   for (Rigidbody2D* rb : writeOrder_) {
@@ -271,11 +276,12 @@ void WorldImpl::Detach(Collider2D& c) {
     world.DestroyBody(st.body);
   } else if (st.body) {
     // Newest first: Box2D finds them at the head of the body's list.
-    for (auto it = st.fixtures.rbegin(); it != st.fixtures.rend(); ++it) st.body->DestroyFixture(*it);
+    for (auto it = st.fixtures.rbegin(); it != st.fixtures.rend(); ++it)
+      st.body->DestroyFixture(*it);
     if (st.attached) st.attached->state_->massDirty = true;
   }
   st.fixtures.clear();
-  st.specs.clear();
+  st.shapes.clear();
   st.body = nullptr;
   st.ownsBody = false;
   st.attached = nullptr;
@@ -354,59 +360,69 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   st.builtVersion = c.shapeVersion_;
   st.built = true;
   st.layer = c.sceneObject()->layer;
-  auto map = [&m](Vector2 p) { return b2Vec2(m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]); };
+  auto map = [&m](Vector2 p) {
+    return b2Vec2(m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]);
+  };
 
   ColliderGeometry geometry;
   c.BuildGeometry(geometry);
-  std::vector<ShapeSpec> specs;
-  specs.reserve(geometry.polygons.size() + geometry.circles.size());
+  std::vector<ShapeData> shapes;
+  shapes.reserve(geometry.polygons.size() + geometry.circles.size());
   float radiusScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
-  for (auto& circle : geometry.circles) AppendCircle(map(circle.centre), circle.radius * radiusScale, specs);
+  for (auto& circle : geometry.circles)
+    AppendCircle(map(circle.centre), circle.radius * radiusScale, shapes);
   std::vector<b2Vec2> points;
-  for (auto& piece : geometry.polygons) {
-    points.clear();
-    for (Vector2 p : piece) points.push_back(map(p));
-    AppendPolygon(points, specs);
-  }
+  auto addPolygons = [&](const std::vector<std::vector<Vector2>>& pieces) {
+    shapes.reserve(shapes.size() + pieces.size());
+    for (auto& piece : pieces) {
+      points.clear();
+      for (Vector2 p : piece) points.push_back(map(p));
+      AppendPolygon(points, shapes);
+    }
+  };
+  addPolygons(geometry.polygons);
+  if (geometry.cachedPolygons) addPolygons(*geometry.cachedPolygons);
   for (auto& chain : geometry.chains)
-    for (size_t i = 0; i + 1 < chain.size(); ++i) AppendEdge(map(chain[i]), map(chain[i + 1]), specs);
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+      AppendEdge(map(chain[i]), map(chain[i + 1]), shapes);
 
   // Keep the fixtures whose shape did not change, rewrite others in place, and create or
   // destroy only for the difference in count: a long stroke that grew by a point
   // changes a few pieces, not all of them.
   const size_t oldCount = st.fixtures.size();
-  std::vector<int> matchOf(specs.size(), -1);
+  std::vector<int> matchOf(shapes.size(), -1);
   std::vector<char> used(oldCount, 0);
-  std::unordered_map<uint64_t, std::vector<int>> byHash;
-  byHash.reserve(oldCount);
-  for (size_t i = 0; i < oldCount; ++i) byHash[st.specs[i].hash].push_back(static_cast<int>(i));
-  for (size_t k = 0; k < specs.size(); ++k) {
-    auto it = byHash.find(specs[k].hash);
-    if (it == byHash.end()) continue;
-    for (int i : it->second)
-      if (!used[i] && st.specs[i].SameAs(specs[k])) {
+  std::vector<std::pair<uint64_t, int>> byHash(oldCount);
+  for (size_t i = 0; i < oldCount; ++i) byHash[i] = {st.shapes[i].hash, static_cast<int>(i)};
+  std::sort(byHash.begin(), byHash.end());
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(shapes[k].hash, -1));
+    for (; it != byHash.end() && it->first == shapes[k].hash; ++it) {
+      int i = it->second;
+      if (!used[i] && st.shapes[i].SameAs(shapes[k])) {
         used[i] = 1;
         matchOf[k] = i;
         break;
       }
+    }
   }
   std::vector<b2Fixture*> fixtures(st.fixtures);
-  std::vector<ShapeSpec> kept(st.specs);
+  std::vector<ShapeData> kept(st.shapes);
   // Unmatched old fixtures by kind, oldest first: they take the new shapes in place.
   std::array<std::vector<size_t>, 3> freeOfKind;
   for (size_t i = 0; i < oldCount; ++i)
-    if (!used[i]) freeOfKind[st.specs[i].kind].push_back(i);
+    if (!used[i]) freeOfKind[st.shapes[i].kind].push_back(i);
   std::array<size_t, 3> cursor{};
-  std::vector<size_t> fresh;  // specs without a fixture yet
+  std::vector<size_t> fresh;  // shapes without a fixture yet
   bool rewritten = false;
-  for (size_t k = 0; k < specs.size(); ++k) {
+  for (size_t k = 0; k < shapes.size(); ++k) {
     if (matchOf[k] >= 0) continue;
-    auto kind = specs[k].kind;
+    auto kind = shapes[k].kind;
     if (cursor[kind] < freeOfKind[kind].size()) {
       size_t i = freeOfKind[kind][cursor[kind]++];
       used[i] = 1;
-      WriteShape(specs[k], *fixtures[i]->GetShape());
-      kept[i] = specs[k];
+      WriteShape(shapes[k], *fixtures[i]->GetShape());
+      kept[i] = shapes[k];
       rewritten = true;
     } else {
       fresh.push_back(k);
@@ -414,15 +430,15 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   }
   // Free fixtures left over go, newest first.
   std::vector<b2Fixture*> nextFixtures;
-  std::vector<ShapeSpec> nextSpecs;
-  nextFixtures.reserve(specs.size());
-  nextSpecs.reserve(specs.size());
+  std::vector<ShapeData> nextShapes;
+  nextFixtures.reserve(shapes.size());
+  nextShapes.reserve(shapes.size());
   for (size_t i = oldCount; i-- > 0;)
     if (!used[i]) st.body->DestroyFixture(fixtures[i]);
   for (size_t i = 0; i < oldCount; ++i)
     if (used[i]) {
       nextFixtures.push_back(fixtures[i]);
-      nextSpecs.push_back(kept[i]);
+      nextShapes.push_back(kept[i]);
     }
   b2CircleShape circle;
   b2PolygonShape polygon;
@@ -434,12 +450,12 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   for (size_t k : fresh) {
-    def.shape = MakeShape(specs[k], circle, polygon, edge);
+    def.shape = MakeShape(shapes[k], circle, polygon, edge);
     nextFixtures.push_back(st.body->CreateFixture(&def));
-    nextSpecs.push_back(specs[k]);
+    nextShapes.push_back(shapes[k]);
   }
   st.fixtures = std::move(nextFixtures);
-  st.specs = std::move(nextSpecs);
+  st.shapes = std::move(nextShapes);
   // Shapes changed under existing fixtures: refresh their broad-phase boxes.
   if (rewritten) FindContactsNow(st.body);
   for (b2Fixture* f : st.fixtures) {
@@ -478,7 +494,8 @@ void WorldImpl::SyncCollider(Collider2D& c) {
     Vector3 p = t->position();
     float r = t->rotation();
     if (p.x != st.seenPosition.x || p.y != st.seenPosition.y || r != st.seenRotation) {
-      if (Usable(p.x) && Usable(p.y) && Usable(r)) st.body->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
+      if (Usable(p.x) && Usable(p.y) && Usable(r))
+        st.body->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
       st.seenPosition = p.xy();
       st.seenRotation = r;
     }
@@ -633,8 +650,12 @@ bool WorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   return b2ContactFilter::ShouldCollide(a, b);
 }
 
-void WorldImpl::BeginContact(b2Contact* contact) { ContactChanged(contact, +1); }
-void WorldImpl::EndContact(b2Contact* contact) { ContactChanged(contact, -1); }
+void WorldImpl::BeginContact(b2Contact* contact) {
+  ContactChanged(contact, +1);
+}
+void WorldImpl::EndContact(b2Contact* contact) {
+  ContactChanged(contact, -1);
+}
 
 void WorldImpl::ContactChanged(b2Contact* contact, int delta) {
   b2Fixture* fa = contact->GetFixtureA();
@@ -720,7 +741,8 @@ void WorldImpl::Deliver(const Event& e, bool sideA) {
   SceneObject* object = (sideA ? p.objectA : p.objectB).get();
   Rigidbody2D* selfBody = (sideA ? p.bodyA : p.bodyB).get();
   if (!object || object->IsDestroyed() || !object->activeInHierarchy()) return;
-  std::vector<std::shared_ptr<Component>> recipients(object->components().begin(), object->components().end());
+  std::vector<std::shared_ptr<Component>> recipients(object->components().begin(),
+                                                     object->components().end());
   if (selfBody && selfBody->sceneObject() && selfBody->sceneObject() != object &&
       !selfBody->sceneObject()->IsDestroyed() && selfBody->sceneObject()->activeInHierarchy())
     recipients.insert(recipients.end(), selfBody->sceneObject()->components().begin(),
@@ -741,11 +763,15 @@ void WorldImpl::Deliver(const Event& e, bool sideA) {
   for (auto& c : recipients) {
     if (!c->IsActiveAndEnabled()) continue;
     if (p.trigger) {
-      if (e.begin) CallSafely(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
-      else CallSafely(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
+      if (e.begin)
+        CallSafely(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+      else
+        CallSafely(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
     } else {
-      if (e.begin) CallSafely(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
-      else CallSafely(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
+      if (e.begin)
+        CallSafely(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
+      else
+        CallSafely(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
     }
   }
 }
@@ -871,7 +897,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vector2 point, int layerM
   return impl_->CollidersAt(point, layerMask);
 }
 
-RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                   int layerMask) {
   impl_->Sync();
   RaycastHit2D hit;
   float length = direction.Magnitude();
@@ -915,7 +942,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   return hit;
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+}
 
 void PhysicsWorld::Simulate(float dt) {
   if (!(dt > 0)) return;
@@ -923,9 +952,13 @@ void PhysicsWorld::Simulate(float dt) {
   impl_->DeliverNotifications();
 }
 
-void PhysicsWorld::FixedStep(Runtime&, float dt) { Simulate(dt); }
+void PhysicsWorld::FixedStep(Runtime&, float dt) {
+  Simulate(dt);
+}
 
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }
+int PhysicsWorld::bodyCount() const {
+  return impl_->world.GetBodyCount() - 1;
+}
 
 int PhysicsWorld::fixtureCount() const {
   int n = 0;

@@ -46,7 +46,9 @@ const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
   return decomposer_->Pieces();
 }
 
-void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const { out.polygons = pieces(); }
+void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const {
+  out.cachedPolygons = &pieces();
+}
 
 Json PolygonCollider2D::DescribeState() const {
   Json pts = Json::array();

@@ -13,6 +13,6 @@
 namespace engine::geometry {
 // Convex pieces (3..8 vertices each, counter-clockwise, none degenerate for Box2D) that
 // together cover the non-zero-winding region of the closed outline.
-std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& outline);
+std::vector<std::vector<Vector2> > DecomposePolygon(const std::vector<Vector2>& outline);
 }  // namespace engine::geometry
 #endif

@@ -1,5 +1,8 @@
-// A stand-in decomposition: one piece for a convex outline, ear clipping otherwise.
-// Exact for simple outlines; a self-crossing one gets whatever ears can be cut.
+// A stand-in decomposition. A stroke band (2N points, point j facing point 2N-1-j) whose
+// quads between neighbouring pairs are all convex and turn the same way is exactly the
+// union of those quads; otherwise one piece for a convex outline, ear clipping for the
+// rest. Exact for bands and simple outlines; a self-crossing outline that is not a clean
+// band gets whatever ears can be cut.
 #include "engine/physics/polygon_pieces.hpp"
 
 #ifdef SCRIBBALL_POLYGON_PIECES_FALLBACK
@@ -18,6 +21,41 @@ constexpr double kMinTriangleArea = 1e-6;
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
+
+// The quads of a band, counter-clockwise, or false when the outline is no clean band.
+bool BandQuads(const std::vector<Vector2>& v, std::vector<std::vector<Vector2>>& out) {
+  const size_t n = v.size();
+  if (n < 4 || n % 2 != 0) return false;
+  const size_t pairs = n / 2;
+  int turn = 0;
+  std::vector<std::vector<Vector2>> quads;
+  quads.reserve(pairs - 1);
+  for (size_t j = 0; j + 1 < pairs; ++j) {
+    Vector2 q[4] = {v[j], v[j + 1], v[n - 2 - j], v[n - 1 - j]};
+    std::vector<Vector2> piece;
+    for (Vector2 p : q)
+      if (piece.empty() || Vector2::Distance(piece.back(), p) > 1e-5f) piece.push_back(p);
+    while (piece.size() > 1 && Vector2::Distance(piece.front(), piece.back()) <= 1e-5f)
+      piece.pop_back();
+    if (piece.size() < 3) continue;
+    int sign = 0;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      double c = Cross(piece[i], piece[(i + 1) % piece.size()], piece[(i + 2) % piece.size()]);
+      if (std::fabs(c) < 1e-12) continue;
+      int s = c > 0 ? 1 : -1;
+      if (sign != 0 && s != sign) return false;  // not convex
+      sign = s;
+    }
+    if (sign == 0) continue;  // no area
+    if (turn != 0 && sign != turn) return false;
+    turn = sign;
+    if (sign < 0) std::reverse(piece.begin(), piece.end());
+    quads.push_back(std::move(piece));
+  }
+  if (turn == 0) return false;
+  for (auto& q : quads) out.push_back(std::move(q));
+  return true;
+}
 }  // namespace
 
 std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& outline) {
@@ -27,6 +65,15 @@ std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& o
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (!v.empty() && Vector2::Distance(v.back(), p) < 1e-5f) continue;
     v.push_back(p);
+  }
+  std::vector<std::vector<Vector2>> out;
+  // Bands are paired point by point as given, before any point is dropped.
+  {
+    std::vector<Vector2> band;
+    for (Vector2 p : outline)
+      if (std::isfinite(p.x) && std::isfinite(p.y)) band.push_back(p);
+    if (band.size() == outline.size() && BandQuads(band, out)) return out;
+    out.clear();
   }
   while (v.size() > 1 && Vector2::Distance(v.front(), v.back()) < 1e-5f) v.pop_back();
   // Drop vertices on a straight line between their neighbours.
@@ -41,7 +88,6 @@ std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& o
       }
     }
   }
-  std::vector<std::vector<Vector2>> out;
   if (v.size() < 3) return out;
   double area = 0;
   for (size_t i = 0; i < v.size(); ++i) {

@@ -10,8 +10,12 @@
 namespace engine {
 
 namespace {
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-b2Vec2 B(Vector2 v) { return b2Vec2(v.x, v.y); }
+bool Finite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+b2Vec2 B(Vector2 v) {
+  return b2Vec2(v.x, v.y);
+}
 }  // namespace
 
 void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
@@ -39,7 +43,8 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-  if (type != RigidbodyType2D::DYNAMIC && type != RigidbodyType2D::KINEMATIC && type != RigidbodyType2D::STATIC)
+  if (type != RigidbodyType2D::DYNAMIC && type != RigidbodyType2D::KINEMATIC &&
+      type != RigidbodyType2D::STATIC)
     return;
   bodyType_ = type;
   if (world_) world_->impl().ApplyBodySettings(*this);
@@ -173,23 +178,31 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (!state_->body || !Finite(force)) return;
-  if (mode == ForceMode2D::IMPULSE) state_->body->ApplyLinearImpulseToCenter(B(force), true);
-  else state_->body->ApplyForceToCenter(B(force), true);
+  if (mode == ForceMode2D::IMPULSE)
+    state_->body->ApplyLinearImpulseToCenter(B(force), true);
+  else
+    state_->body->ApplyForceToCenter(B(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
   if (!state_->body || !Finite(force) || !Finite(worldPoint)) return;
-  if (mode == ForceMode2D::IMPULSE) state_->body->ApplyLinearImpulse(B(force), B(worldPoint), true);
-  else state_->body->ApplyForce(B(force), B(worldPoint), true);
+  if (mode == ForceMode2D::IMPULSE)
+    state_->body->ApplyLinearImpulse(B(force), B(worldPoint), true);
+  else
+    state_->body->ApplyForce(B(force), B(worldPoint), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!state_->body || !std::isfinite(torque)) return;
-  if (mode == ForceMode2D::IMPULSE) state_->body->ApplyAngularImpulse(torque, true);
-  else state_->body->ApplyTorque(torque, true);
+  if (mode == ForceMode2D::IMPULSE)
+    state_->body->ApplyAngularImpulse(torque, true);
+  else
+    state_->body->ApplyTorque(torque, true);
 }
 
-bool Rigidbody2D::IsAwake() const { return state_->body && state_->body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return state_->body && state_->body->IsAwake();
+}
 void Rigidbody2D::WakeUp() {
   if (state_->body) state_->body->SetAwake(true);
 }

@@ -45,7 +45,7 @@ class TargetJoint2D : public Component {
   bool autoConfigureTarget_ = true;
   bool targetSet_ = false;
   PhysicsWorld* world_ = nullptr;
-  void* joint_ = nullptr;  // the world's joint
+  void* joint_ = nullptr;      // the world's joint
   void* jointBody_ = nullptr;  // the body it was made on
   Vector2 builtAnchor_;
 };

@@ -20,18 +20,22 @@ bool Usable(b2Vec2 v) {
 
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
   auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    uint32_t word;
+    std::memcpy(&word, p + i, 4);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   }
+  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
-void Finish(ShapeSpec& s) {
+void Finish(ShapeData& s) {
   uint64_t h = 14695981039346656037ull;
   h = Mix(h, &s.kind, sizeof s.kind);
   h = Mix(h, &s.count, sizeof s.count);
-  int n = s.kind == ShapeSpec::POLYGON ? s.count : s.kind == ShapeSpec::EDGE ? 2 : 1;
+  int n = s.kind == ShapeData::POLYGON ? s.count : s.kind == ShapeData::EDGE ? 2 : 1;
   h = Mix(h, s.v, sizeof(b2Vec2) * n);
   h = Mix(h, &s.radius, sizeof s.radius);
   s.hash = h;
@@ -51,9 +55,11 @@ float Box2DArea(const b2Vec2* v, int n) {
 
 // Convex hull in double precision (monotone chain), counter-clockwise, no collinear points.
 std::vector<b2Vec2> Hull(std::vector<b2Vec2> p) {
-  std::sort(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  p.erase(std::unique(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }),
-          p.end());
+  std::sort(p.begin(), p.end(),
+            [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  p.erase(
+      std::unique(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }),
+      p.end());
   if (p.size() < 3) return {};
   auto cross = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
@@ -74,7 +80,7 @@ std::vector<b2Vec2> Hull(std::vector<b2Vec2> p) {
 
 }  // namespace
 
-bool ShapeSpec::SameAs(const ShapeSpec& o) const {
+bool ShapeData::SameAs(const ShapeData& o) const {
   if (hash != o.hash || kind != o.kind || count != o.count || radius != o.radius) return false;
   int n = kind == POLYGON ? count : kind == EDGE ? 2 : 1;
   return std::memcmp(v, o.v, sizeof(b2Vec2) * n) == 0;
@@ -146,7 +152,8 @@ bool WrapLikeBox2D(const b2Vec2* points, int count, b2Vec2* hull, int& hullCount
   // Every vertex must keep the outline convex in double precision as well.
   for (int i = 0; i < m; ++i) {
     b2Vec2 a = hull[(i + m - 1) % m], b = hull[i], c = hull[(i + 1) % m];
-    double cr = (double(b.x) - a.x) * (double(c.y) - b.y) - (double(b.y) - a.y) * (double(c.x) - b.x);
+    double cr =
+        (double(b.x) - a.x) * (double(c.y) - b.y) - (double(b.y) - a.y) * (double(c.x) - b.x);
     if (cr < 0) return false;
   }
   hullCount = m;
@@ -164,12 +171,12 @@ bool CheckPolygonForBox2D(const b2Vec2* points, int count, b2Vec2* hull, int& hu
   return std::memcmp(again, hull, sizeof(b2Vec2) * hullCount) == 0;
 }
 
-void AppendPolygon(const std::vector<b2Vec2>& points, std::vector<ShapeSpec>& out) {
+void AppendPolygon(const std::vector<b2Vec2>& points, std::vector<ShapeData>& out) {
   for (b2Vec2 p : points)
     if (!Usable(p)) return;
   auto add = [&](const b2Vec2* pts, int n) {
-    ShapeSpec s;
-    s.kind = ShapeSpec::POLYGON;
+    ShapeData s;
+    s.kind = ShapeData::POLYGON;
     if (!CheckPolygonForBox2D(pts, n, s.v, s.count)) return;
     s.radius = b2_polygonRadius;
     Finish(s);
@@ -197,23 +204,23 @@ void AppendPolygon(const std::vector<b2Vec2>& points, std::vector<ShapeSpec>& ou
   }
 }
 
-void AppendCircle(b2Vec2 centre, float radius, std::vector<ShapeSpec>& out) {
+void AppendCircle(b2Vec2 centre, float radius, std::vector<ShapeData>& out) {
   if (!Usable(centre) || !std::isfinite(radius)) return;
   radius = std::fabs(radius);
   if (radius < 0.5f * b2_linearSlop || radius > kMaxCoordinate) return;
-  ShapeSpec s;
-  s.kind = ShapeSpec::CIRCLE;
+  ShapeData s;
+  s.kind = ShapeData::CIRCLE;
   s.v[0] = centre;
   s.radius = radius;
   Finish(s);
   out.push_back(s);
 }
 
-void AppendEdge(b2Vec2 a, b2Vec2 b, std::vector<ShapeSpec>& out) {
+void AppendEdge(b2Vec2 a, b2Vec2 b, std::vector<ShapeData>& out) {
   if (!Usable(a) || !Usable(b)) return;
   if (!(b2DistanceSquared(a, b) > b2_linearSlop * b2_linearSlop)) return;
-  ShapeSpec s;
-  s.kind = ShapeSpec::EDGE;
+  ShapeData s;
+  s.kind = ShapeData::EDGE;
   s.v[0] = a;
   s.v[1] = b;
   s.radius = b2_polygonRadius;
@@ -221,34 +228,34 @@ void AppendEdge(b2Vec2 a, b2Vec2 b, std::vector<ShapeSpec>& out) {
   out.push_back(s);
 }
 
-void WriteShape(const ShapeSpec& spec, b2Shape& shape) {
-  switch (spec.kind) {
-    case ShapeSpec::CIRCLE: {
+void WriteShape(const ShapeData& wanted, b2Shape& shape) {
+  switch (wanted.kind) {
+    case ShapeData::CIRCLE: {
       auto& c = static_cast<b2CircleShape&>(shape);
-      c.m_p = spec.v[0];
-      c.m_radius = spec.radius;
+      c.m_p = wanted.v[0];
+      c.m_radius = wanted.radius;
       break;
     }
-    case ShapeSpec::POLYGON:
-      static_cast<b2PolygonShape&>(shape).Set(spec.v, spec.count);
+    case ShapeData::POLYGON:
+      static_cast<b2PolygonShape&>(shape).Set(wanted.v, wanted.count);
       break;
-    case ShapeSpec::EDGE:
-      static_cast<b2EdgeShape&>(shape).SetTwoSided(spec.v[0], spec.v[1]);
+    case ShapeData::EDGE:
+      static_cast<b2EdgeShape&>(shape).SetTwoSided(wanted.v[0], wanted.v[1]);
       break;
   }
 }
 
-const b2Shape* MakeShape(const ShapeSpec& spec, b2CircleShape& circle, b2PolygonShape& polygon,
+const b2Shape* MakeShape(const ShapeData& wanted, b2CircleShape& circle, b2PolygonShape& polygon,
                          b2EdgeShape& edge) {
-  switch (spec.kind) {
-    case ShapeSpec::CIRCLE:
-      WriteShape(spec, circle);
+  switch (wanted.kind) {
+    case ShapeData::CIRCLE:
+      WriteShape(wanted, circle);
       return &circle;
-    case ShapeSpec::POLYGON:
-      WriteShape(spec, polygon);
+    case ShapeData::POLYGON:
+      WriteShape(wanted, polygon);
       return &polygon;
-    case ShapeSpec::EDGE:
-      WriteShape(spec, edge);
+    case ShapeData::EDGE:
+      WriteShape(wanted, edge);
       return &edge;
   }
   return &circle;

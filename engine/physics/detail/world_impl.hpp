@@ -32,7 +32,7 @@ struct BodyState {
   Vector2 seenPosition;
   float seenRotation = 0;
   bool massDirty = true;
-  float inertia = 0;  // about the mass centre
+  float inertia = 0;    // about the mass centre
   Vector2 shapeCentre;  // centroid of the shapes, body space
   bool moveQueued = false, rotateQueued = false;
   Vector2 moveTarget;
@@ -45,7 +45,7 @@ struct ColliderState {
   bool ownsBody = false;  // a static body of its own that follows the transform
   Rigidbody2D* attached = nullptr;
   std::vector<b2Fixture*> fixtures;  // in creation order
-  std::vector<ShapeSpec> specs;      // the shape of each fixture
+  std::vector<ShapeData> shapes;     // the shape of each fixture
   // The transforms from the collider's object up to its body's object (or the root),
   // as found at chainEpoch.
   std::vector<const Transform*> chain;

@@ -126,7 +126,8 @@ TEST(PointerTest, PressClaimedByTheUiIsKeptFromGameCode) {
     s.h.Step();
     game.push_back(Seen());
     PointerState r = Input::rawPointer();
-    raw.push_back(std::string(r.pressed ? "D" : "") + (r.held ? "H" : "") + (r.released ? "U" : ""));
+    raw.push_back(std::string(r.pressed ? "D" : "") + (r.held ? "H" : "") +
+                  (r.released ? "U" : ""));
   }
   EXPECT_EQ(game, (std::vector<std::string>{"-", "-", "-", "-"}));
   EXPECT_EQ(raw, (std::vector<std::string>{"DH", "H", "H", "U"}));
@@ -159,7 +160,8 @@ TEST(PointerTest, PointerOverAndExitGoToTheColliderNearestTheCamera) {
   script.MoveTo({0.5f, 0});  // both there: the front one
   script.MoveTo({5, 0});
   s.h.Step(4);
-  EXPECT_EQ(log, (std::vector<std::string>{"Back.Over", "Back.Over", "Back.Exit", "Front.Over", "Front.Exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Back.Over", "Back.Over", "Back.Exit", "Front.Over",
+                                           "Front.Exit"}));
   // Gone while hovered: no exit to a destroyed object.
   log.clear();
   script.MoveTo({1.5f, 0});

@@ -2,6 +2,8 @@
 // mass centre, teleports, and determinism.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstring>
 
 #include "tests/engine/physics/physics_scene.hpp"
@@ -34,7 +36,8 @@ TEST(RigidbodyTest, KinematicBodyHoldsUntilSwitchedToDynamic) {
   rb->SetIsKinematic(false);
   EXPECT_EQ(rb->bodyType(), RigidbodyType2D::DYNAMIC);
   s.Step(30);
-  EXPECT_NEAR(o->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.25f, 0.1f);  // half a second of fall
+  EXPECT_NEAR(o->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.25f,
+              0.1f);  // half a second of fall
   // A kinematic body still moves at its own velocity, unaffected by gravity.
   rb->SetIsKinematic(true);
   rb->SetVelocity({1, 0});
@@ -148,14 +151,15 @@ uint64_t RunHeap() {
     Vector2 at{-4.0f + static_cast<float>(i % 8), static_cast<float>(i / 8) * 1.5f};
     SceneObject* o;
     if (i % 3 == 0) {
-      o = s.Ball("B" + std::to_string(i), at, 0.3f + 0.05f * static_cast<float>(i % 4));
+      o = s.Ball(fmt::format("B{}", i), at, 0.3f + 0.05f * static_cast<float>(i % 4));
     } else if (i % 3 == 1) {
-      o = s.Box("C" + std::to_string(i), at, {0.8f, 0.5f}, true);
+      o = s.Box(fmt::format("C{}", i), at, {0.8f, 0.5f}, true);
       o->transform()->localRotation = 10.0f * static_cast<float>(i);
     } else {
-      o = s.Object("P" + std::to_string(i), at);
+      o = s.Object(fmt::format("P{}", i), at);
       o->AddComponent<Rigidbody2D>();
-      o->AddComponent<PolygonCollider2D>()->SetPoints({{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
+      o->AddComponent<PolygonCollider2D>()->SetPoints(
+          {{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
     }
     all.push_back(o);
   }

@@ -84,16 +84,25 @@ TEST(ContactTest, RemovingATouchingColliderEndsItsContacts) {
     Lines ends;
   };
   Case cases[] = {
-      {"collider disabled", [](Resting& s) { s.ball->GetComponent<Collider2D>()->SetEnabled(false); },
+      {"collider disabled",
+       [](Resting& s) { s.ball->GetComponent<Collider2D>()->SetEnabled(false); },
        [](Resting& s) { s.ball->GetComponent<Collider2D>()->SetEnabled(true); },
        {"Floor:CollisionExit:Ball", "Ball:CollisionExit:Floor"}},
-      {"object deactivated", [](Resting& s) { s.ball->SetActive(false); },
-       [](Resting& s) { s.ball->SetActive(true); }, {"Floor:CollisionExit:Ball"}},
-      {"body disabled", [](Resting& s) { s.floor->GetComponent<Collider2D>()->SetEnabled(false); },
+      {"object deactivated",
+       [](Resting& s) { s.ball->SetActive(false); },
+       [](Resting& s) { s.ball->SetActive(true); },
+       {"Floor:CollisionExit:Ball"}},
+      {"body disabled",
+       [](Resting& s) { s.floor->GetComponent<Collider2D>()->SetEnabled(false); },
        [](Resting& s) { s.floor->GetComponent<Collider2D>()->SetEnabled(true); },
        {"Floor:CollisionExit:Ball", "Ball:CollisionExit:Floor"}},
-      {"object destroyed", [](Resting& s) { s.h->Destroy(s.ball); }, nullptr, {"Floor:CollisionExit:Ball"}},
-      {"collider destroyed", [](Resting& s) { s.h->Destroy(s.ball->GetComponent<Collider2D>()); }, nullptr,
+      {"object destroyed",
+       [](Resting& s) { s.h->Destroy(s.ball); },
+       nullptr,
+       {"Floor:CollisionExit:Ball"}},
+      {"collider destroyed",
+       [](Resting& s) { s.h->Destroy(s.ball->GetComponent<Collider2D>()); },
+       nullptr,
        {"Floor:CollisionExit:Ball", "Ball:CollisionExit:Floor"}},
   };
   for (auto& c : cases) {

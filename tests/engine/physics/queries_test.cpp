@@ -1,6 +1,8 @@
 // Point and ray queries against the world.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "tests/engine/physics/physics_scene.hpp"
 
 using namespace engine;
@@ -20,10 +22,10 @@ TEST(QueryTest, OverlapPointHonoursMaskDepthTriggersAndEdges) {
 
   auto* backC = back->GetComponent<Collider2D>();
   auto* frontC = front->GetComponent<Collider2D>();
-  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), frontC);  // triggers count; nearest wins
+  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), frontC);         // triggers count; nearest wins
   EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}, 1 << 0), backC);  // Front's layer masked out
   EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), backC);
-  EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);    // on the edge: edges enclose nothing
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);  // on the edge: edges enclose nothing
   EXPECT_EQ(Physics2D::OverlapPoint({0, 2.5f}), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({5.2f, 0}), ball->GetComponent<Collider2D>());
   EXPECT_TRUE(backC->OverlapPoint({-1.9f, 1.9f}));
@@ -58,5 +60,38 @@ TEST(QueryTest, ZeroLengthRayMeansThePointAndRaysHitTheFirstCollider) {
   EXPECT_FALSE(Physics2D::Raycast({0, 1}, {1, 0}, 2.0f));  // too short
   EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, Physics2D::kInfinity, ~(1 << 0)).collider, nullptr);
   wall->layer = 4;
-  EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 100, 1 << 0).collider, far->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 100, 1 << 0).collider,
+            far->GetComponent<Collider2D>());
+}
+
+namespace {
+class Prober : public Component {
+  SCRIBBALL_TYPE(Prober)
+ public:
+  static void Describe(TypeBuilder<Prober>& t) { t.Field("layerMask", &Prober::layerMask); }
+  LayerMask layerMask;
+};
+}  // namespace
+
+TEST(QueryTest, LayerMasksReadAsNumbersOrLayerNames) {
+  RegisterType<Prober>();
+  testing_support::ScratchAssets assets;
+  assets.Write("scenes/Masks.json", R"({"objects": [
+    {"name": "ByName", "components": [{"type": "Prober", "layerMask": ["Drawing", "Obstacle"]}]},
+    {"name": "ByNumber", "components": [{"type": "Prober", "layerMask": 5}]}
+  ]})");
+  assets.Write("scenes/BadMask.json", R"({"objects": [
+    {"name": "Bad", "components": [{"type": "Prober", "layerMask": ["Drawing", "Lava"]}]}
+  ]})");
+  testing_support::Harness h(assets.path());
+  ASSERT_EQ(h.LoadScene("Masks"), "");
+  LayerMask byName = h->Find("ByName")->GetComponent<Prober>()->layerMask;
+  EXPECT_EQ(byName.value, (1 << 9) | (1 << 11));
+  EXPECT_TRUE(byName.Contains(9));
+  EXPECT_FALSE(byName.Contains(10));
+  EXPECT_EQ(LayerMask::GetMask({"Drawing", "Obstacle", "Lava"}).value, byName.value);
+  EXPECT_EQ(h->Find("ByNumber")->GetComponent<Prober>()->layerMask.value, 5);
+  EXPECT_EQ(
+      h.LoadScene("BadMask"),
+      "assets/scenes/BadMask.json: /objects/0/components/0/layerMask/1: no physics layer \"Lava\"");
 }

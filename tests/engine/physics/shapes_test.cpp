@@ -36,6 +36,9 @@ TEST(ShapeTest, ColliderAttachesToTheNearestBodyAndFollowsChanges) {
   rb->SetEnabled(false);
   EXPECT_EQ(c->attachedRigidbody(), nullptr);
   EXPECT_TRUE(c->OverlapPoint(wheel->transform()->position().xy()));
+  cart->transform()->localPosition = {-4, 0, 0};  // a static collider follows its transform
+  EXPECT_TRUE(c->OverlapPoint(wheel->transform()->position().xy()));
+  EXPECT_LT(wheel->transform()->position().x, -2.0f);
   // Reparented under another body: it moves with that one.
   SceneObject* other = s.Ball("Other", {5, 5});
   wheel->transform()->SetParent(other->transform(), true);
@@ -75,10 +78,12 @@ TEST(ShapeTest, PolygonColliderTakesAnyOutlineWithoutAborting) {
   };
   float nan = std::nanf("");
   std::vector<Vector2> manyCollinear;
-  for (int i = 0; i < 50; ++i) manyCollinear.push_back({0.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
+  for (int i = 0; i < 50; ++i)
+    manyCollinear.push_back({0.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
   std::vector<Vector2> circle;
   for (int i = 0; i < 40; ++i)
-    circle.push_back({std::cos(0.157f * static_cast<float>(i)), std::sin(0.157f * static_cast<float>(i))});
+    circle.push_back(
+        {std::cos(0.157f * static_cast<float>(i)), std::sin(0.157f * static_cast<float>(i))});
   Case cases[] = {
       {"no points", {}, EMPTY},
       {"one point", {{1, 1}}, EMPTY},
@@ -169,6 +174,7 @@ TEST(ShapeTest, GrowingOutlineKeepsContactsAndRefreshesBoxesAndMass) {
   }
   EXPECT_EQ(log, (Lines{"Stroke:CollisionEnter:Ball"}));
   EXPECT_TRUE(poly->OverlapPoint({5.85f, 0}));
+  EXPECT_EQ(poly->shapeCount(), static_cast<int>(poly->pieces().size()));
   EXPECT_NEAR(ball->transform()->position().y, 0.3f, 0.03f);
   // Setting the same outline again changes nothing.
   int count = poly->shapeCount();
