@@ -42,6 +42,7 @@ class WindowBackend : public Backend {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // also lets go of the session bus SDL opened
   }
 
   void Attach(Runtime& runtime) override {

@@ -277,3 +277,18 @@ TEST(DrawingTest, DamagedDrawingSettingsAreReportedAndTheDefaultsStay) {
   EXPECT_TRUE(layers.IsHidden("Invisible"));
   EXPECT_LT(layers.IndexOf("Background"), layers.IndexOf("Foreground"));
 }
+
+TEST(DrawingTest, HeadlessFramesDrawOnlyWhenAPictureIsAskedForUnlessEveryFrameIsSet) {
+  testing_support::Harness h;
+  HeadlessBackend quiet({270, 480}), busy(BackendOptions{270, 480, false, "scribball", true});
+  quiet.Attach(h.runtime());
+  auto* drawing = h->GetSystem<DrawingSystem>();
+  h.Step(3);
+  EXPECT_EQ(drawing->drawnFrames(), 0u);
+  EXPECT_FALSE(quiet.Capture(h.runtime()).empty());
+  EXPECT_EQ(drawing->drawnFrames(), 1u);
+  busy.Attach(h.runtime());
+  h.Step(3);
+  EXPECT_EQ(drawing->drawnFrames(), 4u);
+  EXPECT_FLOAT_EQ(busy.NextFrameTime(), 1.0f / 60.0f);
+}

@@ -1,0 +1,55 @@
+// Drawing costs on the headless software renderer: a whole frame of the demo scene, and
+// one long stroke by its number of points (tessellation, submission and rasterising).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/runtime.hpp"
+#include "engine/platform/headless_backend.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/drawing_system.hpp"
+#include "engine/render/line_renderer.hpp"
+
+namespace {
+
+engine::RuntimeOptions Options() {
+  engine::RuntimeOptions o;
+  o.assetsDir = SCRIBBALL_SOURCE_ASSETS;
+  o.dataDir = std::filesystem::temp_directory_path() / "scribball-bench";
+  return o;
+}
+
+void BM_DrawDemoFrame(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  engine::HeadlessBackend backend({540, 960});
+  backend.Attach(rt);
+  rt.LoadSceneNow("RenderDemo");
+  rt.Frame(1.0f / 60);
+  auto* drawing = rt.GetSystem<engine::DrawingSystem>();
+  for (auto _ : state) drawing->Render(rt);
+  state.counters["triangles"] = static_cast<double>(drawing->lastTriangleCount());
+}
+BENCHMARK(BM_DrawDemoFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStroke(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  engine::HeadlessBackend backend({540, 960});
+  backend.Attach(rt);
+  rt.CreateObject("Camera")->AddComponent<engine::Camera>();
+  auto* line = rt.CreateObject("Stroke")->AddComponent<engine::LineRenderer>();
+  line->startWidth = line->endWidth = 0.14f;
+  std::vector<engine::Vector3> points;
+  int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(n);
+    points.push_back({-2.4f + 4.8f * t, 3.0f * std::sin(t * 25.0f), 0});
+  }
+  line->SetPositions(points);
+  auto* drawing = rt.GetSystem<engine::DrawingSystem>();
+  for (auto _ : state) drawing->Render(rt);
+  state.counters["triangles"] = static_cast<double>(drawing->lastTriangleCount());
+}
+BENCHMARK(BM_DrawStroke)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
