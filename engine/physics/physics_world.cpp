@@ -372,16 +372,38 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   for (auto& circle : geometry.circles)
     AppendCircle(map(circle.centre), circle.radius * radiusScale, shapes);
   std::vector<b2Vec2> points;
+  std::vector<std::vector<b2Vec2>> sources;
+  std::vector<std::pair<uint32_t, uint32_t>> sourceShapes;
+  std::vector<ShapeData> sourceShapeData;
   auto addPolygons = [&](const std::vector<std::vector<Vector2>>& pieces) {
     shapes.reserve(shapes.size() + pieces.size());
     for (auto& piece : pieces) {
       points.clear();
       for (Vector2 p : piece) points.push_back(map(p));
-      AppendPolygon(points, shapes);
+      size_t k = sources.size();
+      auto from = static_cast<uint32_t>(sourceShapeData.size());
+      bool same =
+          k < st.pieceSources.size() && st.pieceSources[k].size() == points.size() &&
+          std::equal(points.begin(), points.end(), st.pieceSources[k].begin(),
+                     [](const b2Vec2& a, const b2Vec2& b) { return a.x == b.x && a.y == b.y; });
+      if (same) {
+        // The same piece as last time: its checked shapes stand.
+        auto [first, last] = st.pieceShapes[k];
+        sourceShapeData.insert(sourceShapeData.end(), st.pieceShapeData.begin() + first,
+                               st.pieceShapeData.begin() + last);
+      } else {
+        AppendPolygon(points, sourceShapeData);
+      }
+      shapes.insert(shapes.end(), sourceShapeData.begin() + from, sourceShapeData.end());
+      sourceShapes.emplace_back(from, static_cast<uint32_t>(sourceShapeData.size()));
+      sources.push_back(points);
     }
   };
   addPolygons(geometry.polygons);
   if (geometry.cachedPolygons) addPolygons(*geometry.cachedPolygons);
+  st.pieceSources = std::move(sources);
+  st.pieceShapes = std::move(sourceShapes);
+  st.pieceShapeData = std::move(sourceShapeData);
   for (auto& chain : geometry.chains)
     for (size_t i = 0; i + 1 < chain.size(); ++i)
       AppendEdge(map(chain[i]), map(chain[i + 1]), shapes);
@@ -392,10 +414,19 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   const size_t oldCount = st.fixtures.size();
   std::vector<int> matchOf(shapes.size(), -1);
   std::vector<char> used(oldCount, 0);
-  std::vector<std::pair<uint64_t, int>> byHash(oldCount);
-  for (size_t i = 0; i < oldCount; ++i) byHash[i] = {st.shapes[i].hash, static_cast<int>(i)};
+  // Most shapes stay where they were (a stroke grows at its end): match by position
+  // first, then the rest by content.
+  for (size_t k = 0; k < shapes.size() && k < oldCount; ++k)
+    if (st.shapes[k].hash == shapes[k].hash && st.shapes[k].SameAs(shapes[k])) {
+      used[k] = 1;
+      matchOf[k] = static_cast<int>(k);
+    }
+  std::vector<std::pair<uint64_t, int>> byHash;
+  for (size_t i = 0; i < oldCount; ++i)
+    if (!used[i]) byHash.emplace_back(st.shapes[i].hash, static_cast<int>(i));
   std::sort(byHash.begin(), byHash.end());
   for (size_t k = 0; k < shapes.size(); ++k) {
+    if (matchOf[k] >= 0) continue;
     auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(shapes[k].hash, -1));
     for (; it != byHash.end() && it->first == shapes[k].hash; ++it) {
       int i = it->second;

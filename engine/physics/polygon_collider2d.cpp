@@ -27,7 +27,8 @@ std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
 
 const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
   static const std::vector<std::vector<Vector2>> none;
-  if (piecesVersion_ == shapeVersion()) return decomposer_ && points_.size() >= 3 ? decomposer_->Pieces() : none;
+  if (piecesVersion_ == shapeVersion())
+    return decomposer_ && points_.size() >= 3 ? decomposer_->Pieces() : none;
   piecesVersion_ = shapeVersion();
   if (points_.size() < 3) {
     if (decomposer_) decomposer_->Clear();

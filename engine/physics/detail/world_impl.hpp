@@ -46,6 +46,11 @@ struct ColliderState {
   Rigidbody2D* attached = nullptr;
   std::vector<b2Fixture*> fixtures;  // in creation order
   std::vector<ShapeData> shapes;     // the shape of each fixture
+  // The polygon pieces of the last build in body space and the shapes each gave, so
+  // that a rebuild checks again only the pieces that changed.
+  std::vector<std::vector<b2Vec2>> pieceSources;
+  std::vector<std::pair<uint32_t, uint32_t>> pieceShapes;  // range in pieceShapeData
+  std::vector<ShapeData> pieceShapeData;
   // The transforms from the collider's object up to its body's object (or the root),
   // as found at chainEpoch.
   std::vector<const Transform*> chain;
