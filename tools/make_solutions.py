@@ -24,6 +24,9 @@ SETTLE = 600  # frames the run goes on after the last event
 # Level number -> strokes. Each stroke: (first frame after the level start, [points]).
 STROKES = {
     1: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
+    3: [(10, [(-2.3, -1.3), (1.4, -2.95)])],
+    4: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
+    2: [(10, [(-2.45, -0.3), (-0.85, -3.0)]), (60, [(2.45, -0.3), (0.85, -3.0)])],
 }
 
 
