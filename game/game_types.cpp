@@ -14,6 +14,8 @@
 #include "game/level/in_gate.hpp"
 #include "game/level/invert_gravity_trigger.hpp"
 #include "game/level/key_of_door.hpp"
+#include "game/level/level_outcome_reporter.hpp"
+#include "game/level/level_starter.hpp"
 #include "game/level/motion_guide.hpp"
 #include "game/level/move_stuff.hpp"
 #include "game/level/out_gate.hpp"
@@ -51,6 +53,8 @@ void RegisterGameTypes() {
   engine::RegisterType<RotateStuff>();
   engine::RegisterType<RotatableStuff>();
   engine::RegisterType<MotionGuide>();
+  engine::RegisterType<LevelOutcomeReporter>();
+  engine::RegisterType<LevelStarter>();
 }
 
 }  // namespace game
