@@ -6,6 +6,7 @@
 
 #include "engine/core/layers.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/polygon_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "game/drawing/drawing_manager.hpp"
@@ -124,6 +125,25 @@ TEST_F(DrawingTest, AStrokeHangsWhileDrawnThenFallsLandsAndCarriesTheNext) {
   float secondY = second->transform()->position().y;
   EXPECT_GT(secondY, restY + 0.08f);
   EXPECT_LT(std::fabs(second->GetComponent<engine::Rigidbody2D>()->velocity().y), 0.05f);
+}
+
+TEST_F(DrawingTest, StrokesDrawnEitherWayAreSolid) {
+  Open();
+  EventManager::StartLevel();
+  Stroke({1.5f, 0}, {-2, 0});  // right to left
+  Stroke({-2, 1}, {1.5f, 1});  // left to right
+  for (const char* name : {"Drawing0", "Drawing1"}) {
+    auto* collider = Body(name)->GetComponent<engine::PolygonCollider2D>();
+    EXPECT_GT(collider->shapeCount(), 10) << name;
+  }
+  h->Step(240);
+  // Both land on the floor (top at y = -3.75), one on the other, instead of falling
+  // through it.
+  for (const char* name : {"Drawing0", "Drawing1"}) {
+    float y = Body(name)->GetComponent<engine::Rigidbody2D>()->worldCenterOfMass().y;
+    EXPECT_GT(y, -3.8f) << name;
+    EXPECT_LT(y, -3.3f) << name;
+  }
 }
 
 TEST_F(DrawingTest, NothingStartsBeforeTheLevelOrOverANoDrawingArea) {
