@@ -189,8 +189,7 @@ TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
   EXPECT_EQ(LastLine(r.err),
             "replay " + file +
                 ": expected \"finished\", reached nothing by frame 40 (2 of 2 events "
-                "played; no level start "
-                "reported)\n");
+                "played; level started at frame 1)\n");
 
   // --frames cuts a replay short; the verdict says how far it got.
   AppResult cut = Run({"--headless", "--replay", file, "--frames", "6"});
@@ -200,18 +199,19 @@ TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
 }
 
 TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
-  // A scripted session: a stroke, a tap, pointer moves without a press.
+  // A scripted session timed from the level start: a stroke, a tap, pointer moves
+  // without a press.
   app::Replay script;
   script.scene = "Playground";
   script.settle = 20;
   std::vector<app::ReplayEvent>& e = script.events;
-  e.push_back({0, 3, app::PointerAction::MOVE, -2.0f, 3.5f});
-  e.push_back({0, 5, app::PointerAction::PRESS, -2.0f, 3.0f});
+  e.push_back({1, 3, app::PointerAction::MOVE, -2.0f, 3.5f});
+  e.push_back({1, 5, app::PointerAction::PRESS, -2.0f, 3.0f});
   for (uint64_t f = 6; f < 16; ++f)
-    e.push_back({0, f, app::PointerAction::MOVE, -2.0f + 0.25f * (f - 5), 3.0f - 0.125f * (f - 5)});
-  e.push_back({0, 16, app::PointerAction::RELEASE, 0.75f, 1.625f});
-  e.push_back({0, 30, app::PointerAction::PRESS, 1.0f, -1.0f});
-  e.push_back({0, 31, app::PointerAction::RELEASE, 1.0f, -1.0f});
+    e.push_back({1, f, app::PointerAction::MOVE, -2.0f + 0.25f * (f - 5), 3.0f - 0.125f * (f - 5)});
+  e.push_back({1, 16, app::PointerAction::RELEASE, 0.75f, 1.625f});
+  e.push_back({1, 30, app::PointerAction::PRESS, 1.0f, -1.0f});
+  e.push_back({1, 31, app::PointerAction::RELEASE, 1.0f, -1.0f});
   std::string a = File("a.json"), b = File("b.json"), c = File("c.json");
   std::string error;
   ASSERT_TRUE(app::ReplayFile::Save(script, a, error)) << error;
@@ -227,6 +227,6 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);
-  EXPECT_NE(end1.find("\"frame\": 52"), std::string::npos);
+  EXPECT_NE(end1.find("\"frame\": 53"), std::string::npos);  // where the run ended
   EXPECT_EQ(std::hash<std::string>{}(end1), std::hash<std::string>{}(end2));
 }
