@@ -88,6 +88,15 @@ void PlayingPanel::Awake() {
     engine::SceneObject* host = engine::Runtime::Current()->CreateObject("GameManager");
     host->AddComponent<GameManager>();
   }
+  // The screen's two effects, unless something loaded them at start-up already.
+  framework::ZoAudio* audio = framework::ZoAudio::instance();
+  std::vector<std::string> missing;
+  for (const char* effect : {"failed", "success"}) {
+    bool loaded = false;
+    for (const auto& clip : audio->audioList) loaded = loaded || (clip && clip->name == effect);
+    if (!loaded) missing.push_back(effect);
+  }
+  if (!missing.empty()) audio->Load(missing);
   if (framework::ZoMonetization::isRewardVideoAvaiable() && colorData) {
     for (size_t i = 0; i < colorButtonImgs.size() && i < colorData->colors.size(); ++i)
       if (colorButtonImgs[i].alive()) colorButtonImgs[i]->color = colorData->colors[i];
