@@ -4,6 +4,7 @@
 // keeps presses away from the drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -183,7 +184,7 @@ TEST_F(PlayingScreenTest, CountdownStartsThroughTheTimerAndShowsTheStarsEarned) 
     EXPECT_EQ(Stored("CompletedCOUNTDOWN4"), 1);
     EXPECT_EQ(Stored("UnLockCOUNTDOWN5"), 1);
     EXPECT_EQ(Stored("UnLockCLASSIC5"), -1);
-    if (c.finishAt < 1) d->MaybeSave("level-completed");
+    if (c.lit == 2) d->MaybeSave("level-completed");
   }
 }
 
@@ -404,6 +405,23 @@ TEST_F(PlayingScreenTest, MidPlayInTheCountdownMode) {
   EXPECT_TRUE(Shown(S + "Timer/Counter"));
   EXPECT_EQ(TextOf(S + "Timer/Counter"), "29");
   d->MaybeSave("mid-play");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayingScreenTest, TheMenuScenesPlayButtonOpensTheFirstLevel) {
+  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/MenuScene.json",
+                             assets.path() / "scenes/MenuScene.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  WriteLevel("Level1");
+  GameManager::playingLevel = 6;
+  Open("MenuScene");
+  Click("Canvas/PlayButton");
+  EXPECT_EQ(rt().activeSceneName(), "Level1");
+  EXPECT_EQ(GameManager::playingLevel, 1);
+  EXPECT_EQ(TextOf(S + "TopBar/LevelLabel"), "Level 1");
 }
 
 }  // namespace
