@@ -101,13 +101,13 @@ TEST_F(ZoAudioTest, QuickPlaysOverlapAndLoadingTwiceKeepsBothEntries) {
 
 TEST_F(ZoAudioTest, TheSharedSourceAndTheClipsOutliveSceneLoads) {
   ZoAudio* audio = ZoAudio::instance();
-  engine::SceneObject* playerObject = audio->sceneObject();
+  engine::Ref<engine::SceneObject> playerObject(audio->sceneObject());
   audio->Load({"success"});
   engine::AudioSource* source = audio->audioSrc();
   audio->Play("success");
   ASSERT_EQ(h->LoadScene("B"), "");
   h->Step();
-  EXPECT_TRUE(playerObject->IsDestroyed());  // the player's own object went with scene A
+  EXPECT_FALSE(playerObject.alive());  // the player's own object went with scene A
   EXPECT_FALSE(source->sceneObject()->IsDestroyed());
   EXPECT_EQ(Running(), 1u);               // the sound started before the load goes on
   EXPECT_EQ(ZoAudio::instance(), audio);  // the same player, with its clips
