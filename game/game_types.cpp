@@ -23,6 +23,10 @@
 #include "game/level/rotate_stuff.hpp"
 #include "game/level/straight_move.hpp"
 #include "game/level/transporter.hpp"
+#include "game/screens/achive_bar.hpp"
+#include "game/screens/placeholder_menu.hpp"
+#include "game/screens/playing_panel.hpp"
+#include "game/screens/time_window.hpp"
 #include "game/state/color_data.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/target_score.hpp"
@@ -55,6 +59,10 @@ void RegisterGameTypes() {
   engine::RegisterType<MotionGuide>();
   engine::RegisterType<LevelOutcomeReporter>();
   engine::RegisterType<LevelStarter>();
+  engine::RegisterType<TimeWindow>();
+  engine::RegisterType<AchiveBar>();
+  engine::RegisterType<PlayingPanel>();
+  engine::RegisterType<PlaceholderMenu>();
 }
 
 }  // namespace game

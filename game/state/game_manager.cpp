@@ -1,6 +1,7 @@
 #include "game/state/game_manager.hpp"
 
 #include "engine/core/runtime.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "game/events/event_manager.hpp"
 
@@ -21,6 +22,11 @@ void GameManager::Awake() {
   }
   instance = engine::Ref<GameManager>(this);
   engine::DontDestroyOnLoad(sceneObject());
+  // The mode asked for at launch (--mode) is the mode until the player picks one.
+  if (engine::Application::launchMode() == "countdown")
+    playMode = PlayMode::COUNTDOWN;
+  else if (engine::Application::launchMode() == "classic")
+    playMode = PlayMode::CLASSIC;
   EventManager::onFinishedLevel.Subscribe(this, &GameManager::OnFinishLevel);
   EventManager::onUnlockedLevel.Subscribe(this, &GameManager::OnUnlockLevel);
   subscribed_ = true;

@@ -1,0 +1,246 @@
+#include "game/screens/playing_panel.hpp"
+
+#include <cctype>
+#include <filesystem>
+
+#include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/storage/settings_store.hpp"
+#include "framework/monetization/zo_monetization.hpp"
+#include "framework/utilities/zo_audio.hpp"
+#include "game/events/event_manager.hpp"
+#include "game/state/game_manager.hpp"
+
+namespace game {
+
+void PlayingPanel::Describe(engine::TypeBuilder<PlayingPanel>& t) {
+  t.Field("colorWindow", &PlayingPanel::colorWindow)
+      .Field("levelCompletedWindow", &PlayingPanel::levelCompletedWindow)
+      .Field("unlockLevelButtonGO", &PlayingPanel::unlockLevelButtonGO)
+      .Field("gameoverWindow", &PlayingPanel::gameoverWindow)
+      .Field("achieveBar", &PlayingPanel::achieveBar)
+      .Field("timeWindow", &PlayingPanel::timeWindow)
+      .Field("colorData", &PlayingPanel::colorData)
+      .Field("colorButtonImgs", &PlayingPanel::colorButtonImgs)
+      .Field("isRewardClicked", &PlayingPanel::isRewardClicked)
+      .Field("levelNumberTxt", &PlayingPanel::levelNumberTxt)
+      .Method("ButtonMenu", &PlayingPanel::ButtonMenu)
+      .Method("ButtonRestart", &PlayingPanel::ButtonRestart)
+      .Method("ButtonUnlockNextLevel", &PlayingPanel::ButtonUnlockNextLevel)
+      .Method("ButtonColor", &PlayingPanel::ButtonColor)
+      .Method("ButtonCloseColor", &PlayingPanel::ButtonCloseColor)
+      .Method("ButtonPlayNextLevel", &PlayingPanel::ButtonPlayNextLevel)
+      .Method("ButtonSelectNewColor", &PlayingPanel::ButtonSelectNewColor);
+}
+
+namespace {
+
+void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+  if (o.alive() && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+PlayMode Mode() {
+  return GameManager::instance.alive() ? GameManager::instance->playMode : PlayMode::CLASSIC;
+}
+
+void ShowInterstitial() {
+  framework::ZoMonetization::Show({framework::AdType::INTERSTITIAL});
+}
+
+}  // namespace
+
+int PlayingPanel::LevelOfScene(const std::string& sceneName) {
+  const std::string prefix = "Level";
+  if (sceneName.size() <= prefix.size() || sceneName.compare(0, prefix.size(), prefix) != 0)
+    return 0;
+  int level = 0;
+  for (size_t i = prefix.size(); i < sceneName.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(sceneName[i]))) return 0;
+    if (level > 100000) return 0;
+    level = level * 10 + (sceneName[i] - '0');
+  }
+  return level;
+}
+
+int PlayingPanel::LastLevel() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (!runtime) return 0;
+  std::error_code ec;
+  int last = 0;
+  std::filesystem::directory_iterator it(runtime->resources().PathOf("scenes"), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& file = it->path();
+    if (file.extension() != ".json") continue;
+    last = std::max(last, LevelOfScene(file.stem().string()));
+  }
+  return last;
+}
+
+void PlayingPanel::Awake() {
+  // A level opened directly (or restarted after a finish) plays the level its scene is.
+  engine::Scene* scene = sceneObject()->scene();
+  sceneLevel_ = LevelOfScene(scene ? scene->name() : std::string());
+  if (sceneLevel_ > 0) GameManager::playingLevel = sceneLevel_;
+  sceneLevel_ = GameManager::playingLevel;
+  // A level scene opened without the first scene still needs the play state.
+  if (!GameManager::instance.alive()) {
+    engine::SceneObject* host = engine::Runtime::Current()->CreateObject("GameManager");
+    host->AddComponent<GameManager>();
+  }
+  // The screen's two effects, unless something loaded them at start-up already.
+  framework::ZoAudio* audio = framework::ZoAudio::instance();
+  std::vector<std::string> missing;
+  for (const char* effect : {"failed", "success"}) {
+    bool loaded = false;
+    for (const auto& clip : audio->audioList) loaded = loaded || (clip && clip->name == effect);
+    if (!loaded) missing.push_back(effect);
+  }
+  if (!missing.empty()) audio->Load(missing);
+  if (framework::ZoMonetization::isRewardVideoAvaiable() && colorData) {
+    for (size_t i = 0; i < colorButtonImgs.size() && i < colorData->colors.size(); ++i)
+      if (colorButtonImgs[i].alive()) colorButtonImgs[i]->color = colorData->colors[i];
+  }
+}
+
+void PlayingPanel::Start() {
+  EventManager::onGameOver.Subscribe(this, &PlayingPanel::onGameOver);
+  EventManager::onFinishedLevel.Subscribe(this, &PlayingPanel::OnFinishLevel);
+  subscribed_ = true;
+  started_ = true;
+  if (levelNumberTxt.alive())
+    levelNumberTxt->text = "Level " + std::to_string(GameManager::playingLevel);
+  engine::SceneObject* timer = timeWindow.alive() ? timeWindow->sceneObject() : nullptr;
+  if (Mode() == PlayMode::COUNTDOWN) {
+    if (timer) timer->SetActive(true);
+  } else {
+    if (timer) timer->SetActive(false);
+    EventManager::StartLevel();
+  }
+  SetShown(colorWindow, false);
+  SetShown(levelCompletedWindow, false);
+  nextUnlocked_ = NextLevelUnlocked();
+  UpdateSkipButton();
+}
+
+void PlayingPanel::Update() {
+  UpdateSkipButton();
+}
+
+void PlayingPanel::OnDestroy() {
+  if (subscribed_) {
+    EventManager::onGameOver.Unsubscribe(this, &PlayingPanel::onGameOver);
+    EventManager::onFinishedLevel.Unsubscribe(this, &PlayingPanel::OnFinishLevel);
+    subscribed_ = false;
+  }
+  if (holding_) {
+    if (engine::Runtime* runtime = engine::Runtime::Current())
+      runtime->SetTimeScale(heldTimeScale_);
+    holding_ = false;
+  }
+}
+
+bool PlayingPanel::NextLevelUnlocked() const {
+  return engine::Settings::GetInt(GameManager::UnlockKey(Mode(), sceneLevel_ + 1), 0) != 0;
+}
+
+void PlayingPanel::UpdateSkipButton() {
+  if (!unlockLevelButtonGO.alive() || !started_) return;
+  SetShown(unlockLevelButtonGO, !finished_ && !gameOver_ && !isRewardClicked && !nextUnlocked_ &&
+                                    framework::ZoMonetization::isRewardVideoAvaiable());
+}
+
+void PlayingPanel::HoldLevel() {
+  if (holding_) return;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  heldTimeScale_ = runtime->timeScale();
+  runtime->SetTimeScale(0);
+  holding_ = true;
+}
+
+void PlayingPanel::onGameOver() {
+  if (finished_ || gameOver_) return;
+  gameOver_ = true;
+  HoldLevel();
+  SetShown(gameoverWindow, true);
+  SetShown(unlockLevelButtonGO, false);
+  framework::ZoAudio::instance()->Play("failed");
+  ShowInterstitial();
+}
+
+void PlayingPanel::OnFinishLevel(int /*level*/) {
+  if (finished_) return;
+  if (gameOver_) {
+    // Out of time: only a rewarded video the player finished still counts.
+    if (!granting_) return;
+    SetShown(gameoverWindow, false);
+  }
+  finished_ = true;
+  HoldLevel();
+  framework::ZoAudio::instance()->Play("success");
+  SetShown(levelCompletedWindow, true);
+  SetShown(colorWindow, false);
+  SetShown(unlockLevelButtonGO, false);
+  if (achieveBar.alive()) {
+    if (Mode() == PlayMode::COUNTDOWN) {
+      // The stars this finish earned (the timer stores the same value).
+      int star = timeWindow.alive() ? timeWindow->StarValue(timeWindow->RemainingSeconds()) : 2;
+      achieveBar->RecieveStar(star);
+    } else {
+      achieveBar->sceneObject()->SetActive(false);
+    }
+  }
+  GameManager::playingLevel += 1;
+  EventManager::UnlockLevel(GameManager::playingLevel);
+  if (!isRewardClicked) ShowInterstitial();
+}
+
+void PlayingPanel::ButtonMenu() {
+  engine::Scenes::LoadScene("MenuScene");
+}
+
+void PlayingPanel::ButtonRestart() {
+  // A replay of this level, also after a finish moved the play state on.
+  GameManager::playingLevel = sceneLevel_;
+  engine::Scenes::LoadScene(engine::Scenes::GetActiveSceneName());
+}
+
+void PlayingPanel::ButtonUnlockNextLevel() {
+  if (isRewardClicked) return;
+  engine::Ref<PlayingPanel> self(this);
+  framework::ZoMonetization::ShowRewardVideo([self]() {
+    if (!self.alive()) return;  // the scene ended before the video did
+    PlayingPanel* panel = self.get();
+    if (panel->isRewardClicked) return;
+    panel->isRewardClicked = true;
+    if (panel->finished_) return;  // the ball got there while the video ran
+    panel->granting_ = true;
+    EventManager::FinishLevel(GameManager::playingLevel);
+    panel->granting_ = false;
+  });
+}
+
+void PlayingPanel::ButtonColor() {
+  SetShown(colorWindow, true);
+}
+
+void PlayingPanel::ButtonCloseColor() {
+  SetShown(colorWindow, false);
+}
+
+void PlayingPanel::ButtonPlayNextLevel() {
+  const int next = GameManager::playingLevel;
+  if (next > LastLevel()) {
+    engine::Scenes::LoadScene("MenuScene");
+    return;
+  }
+  engine::Scenes::LoadScene("Level" + std::to_string(next));
+}
+
+void PlayingPanel::ButtonSelectNewColor(int colorID) {
+  engine::Settings::SetInt(GameManager::kColorKey, colorID);
+  EventManager::ChangeColor(colorID);
+  SetShown(colorWindow, false);
+}
+
+}  // namespace game

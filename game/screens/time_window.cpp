@@ -1,0 +1,107 @@
+#include "game/screens/time_window.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/storage/settings_store.hpp"
+#include "game/events/event_manager.hpp"
+#include "game/state/game_manager.hpp"
+
+namespace game {
+
+void TimeWindow::Describe(engine::TypeBuilder<TimeWindow>& t) {
+  t.Field("delayTimeTxt", &TimeWindow::delayTimeTxt)
+      .Field("timeCounterTxt", &TimeWindow::timeCounterTxt)
+      .Field("countDownTime", &TimeWindow::countDownTime)
+      .Field("startDelayTime", &TimeWindow::startDelayTime)
+      .Field("starLevel", &TimeWindow::starLevel)
+      .Field("isFinish", &TimeWindow::isFinish)
+      .Field("_countTime", &TimeWindow::_countTime);
+}
+
+namespace {
+
+void Show(const engine::Ref<engine::Text>& label, float value) {
+  if (label.alive()) label->text = TimeWindow::Format(value);
+}
+
+void SetShown(const engine::Ref<engine::Text>& label, bool shown) {
+  if (label.alive()) label->sceneObject()->SetActive(shown);
+}
+
+bool CountdownMode() {
+  return GameManager::instance.alive() && GameManager::instance->playMode == PlayMode::COUNTDOWN;
+}
+
+}  // namespace
+
+std::string TimeWindow::Format(float value) {
+  return fmt::format("{}", value);
+}
+
+void TimeWindow::Awake() {
+  if (!CountdownMode()) return;
+  EventManager::onFinishedLevel.Subscribe(this, &TimeWindow::onLevelFinish);
+  subscribed_ = true;
+}
+
+void TimeWindow::Start() {
+  StartRoutine(StartTimer());
+}
+
+void TimeWindow::OnDestroy() {
+  if (!subscribed_) return;
+  EventManager::onFinishedLevel.Unsubscribe(this, &TimeWindow::onLevelFinish);
+  subscribed_ = false;
+}
+
+engine::Routine TimeWindow::StartTimer() {
+  float _countDelyTime = startDelayTime;
+  Show(delayTimeTxt, _countDelyTime);
+  co_await engine::WaitForSeconds{1};
+  for (;;) {
+    _countDelyTime -= 1;
+    if (!(_countDelyTime > 0)) break;
+    Show(delayTimeTxt, _countDelyTime);
+    co_await engine::WaitForSeconds{1};
+  }
+  SetShown(delayTimeTxt, false);
+  SetShown(timeCounterTxt, true);
+  EventManager::StartLevel();
+  _countTime = countDownTime;
+  Show(timeCounterTxt, _countTime);
+  co_await engine::WaitForSeconds{1};
+  for (;;) {
+    _countTime -= 1;
+    if (isFinish) co_return;  // the label keeps the last value it showed
+    if (!(_countTime > 0)) break;
+    Show(timeCounterTxt, _countTime);
+    co_await engine::WaitForSeconds{1};
+  }
+  SetShown(timeCounterTxt, false);
+  timedOut_ = true;
+  EventManager::GameOver();
+}
+
+void TimeWindow::onLevelFinish(int level) {
+  // A level that is already finished or out of time keeps the result it had.
+  if (isFinish || timedOut_) return;
+  isFinish = true;
+  GameManager::remainTime = static_cast<int>(_countTime);
+  SaveStar(level, static_cast<float>(GameManager::remainTime));
+}
+
+int TimeWindow::StarValue(int remainTime) const {
+  const int two = starLevel.size() > 0 ? starLevel[0] : 0;
+  const int three = starLevel.size() > 1 ? starLevel[1] : 0;
+  if (remainTime >= three) return 2;
+  if (remainTime >= two) return 1;
+  return 0;
+}
+
+void TimeWindow::SaveStar(int level, float remainTime) {
+  engine::Settings::SetInt(GameManager::StarKey(level), StarValue(static_cast<int>(remainTime)));
+}
+
+}  // namespace game

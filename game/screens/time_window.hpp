@@ -1,0 +1,56 @@
+#pragma once
+// The countdown timer of a level in the countdown mode: a count-in of one second per
+// step, then the level-start event and a countdown of the seconds the player has; the
+// game-over event at zero, or a star rating from the seconds left when the level is
+// finished first. The playing screen shows its scene object in the countdown mode only,
+// and the timer listens for finishes only in that mode, so a classic finish never
+// overwrites a countdown rating.
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reflection.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/ui/text.hpp"
+
+namespace game {
+
+class TimeWindow : public engine::Component {
+  SCRIBBALL_TYPE(TimeWindow)
+
+ public:
+  static void Describe(engine::TypeBuilder<TimeWindow>& t);
+
+  engine::Ref<engine::Text> delayTimeTxt;    // the count-in
+  engine::Ref<engine::Text> timeCounterTxt;  // the seconds left
+  float countDownTime = 0;
+  float startDelayTime = 0;
+  // Least whole seconds left for two stars (entry 0) and for three stars (entry 1).
+  std::vector<int> starLevel{0, 0};
+  bool isFinish = false;
+  float _countTime = 0;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void onLevelFinish(int level);
+
+  // The stored star value for this many whole seconds left: 0, 1 or 2 (one to three stars).
+  int StarValue(int remainTime) const;
+  // The seconds left as shown, truncated toward zero.
+  int RemainingSeconds() const { return static_cast<int>(_countTime); }
+  bool timedOut() const { return timedOut_; }
+
+  // The label text of a number: the float's general decimal text, 60 reads "60".
+  static std::string Format(float value);
+
+ private:
+  engine::Routine StartTimer();
+  void SaveStar(int level, float remainTime);
+
+  bool subscribed_ = false;
+  bool timedOut_ = false;
+};
+
+}  // namespace game

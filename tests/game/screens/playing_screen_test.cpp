@@ -1,0 +1,427 @@
+// The playing screen in a small level with real physics: the classic and countdown
+// starts, the finish by the ball and by a rewarded video, game over, the unlock of the
+// next level, the colour window, the buttons that change scenes, and the top bar that
+// keeps presses away from the drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/render/material.hpp"
+#include "game/screens/playing_panel.hpp"
+#include "game/screens/time_window.hpp"
+#include "tests/game/screens/screen_scene.hpp"
+
+using namespace game;
+using framework::AdType;
+using framework::ZoMonetization;
+using screen_tests::Json;
+
+namespace {
+
+const std::string S = "PlayingScreen/Canvas/";
+const std::string kDone = S + "LevelCompletedWindow";
+const std::string kOver = S + "GameOverWindow";
+const std::string kColors = S + "ColorWindow";
+const std::string kStars = kDone + "/Panel/StarBar";
+const std::string kSkip = S + "TopBar/SkipButton";
+
+struct Level {
+  std::string mode = "CLASSIC";  // empty: no game manager in the scene
+  float ballHeight = 0;          // 0: no ball
+  float ballX = 1.5f;            // above the goal
+};
+
+class PlayingScreenTest : public screen_tests::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    starts = 0;
+    colors.clear();
+    ads.clear();
+    videos.clear();
+    EventManager::onStartLevel.Subscribe(this, token, [this] { ++starts; });
+    EventManager::onColorChange.Subscribe(this, token, [this](int id) { colors.push_back(id); });
+    ZoMonetization::onShowingDisplayAds.Add(
+        [this](const std::vector<AdType>& types) { ads.push_back(types); });
+    Write("MenuScene", Json::array({{{"name", "Menu"}}}));
+    SetTimer(3, 30, {10, 20});
+  }
+
+  // The timer settings of the playing screen in the scratch copy of its prefab.
+  void SetTimer(float startDelay, float countDown, std::vector<int> stars) {
+    auto file = assets.path() / "prefabs/PlayingScreen.json";
+    Json prefab = Json::parse(std::ifstream(file));
+    for (Json& child : prefab["children"][0]["children"])
+      if (child["name"] == "Timer")
+        for (Json& c : child["components"])
+          if (c["type"] == "TimeWindow") {
+            c["startDelayTime"] = startDelay;
+            c["countDownTime"] = countDown;
+            c["starLevel"] = stars;
+          }
+    std::ofstream(file) << prefab.dump(1);
+  }
+
+  // A level: camera, floor, the goal below, maybe a ball above it, the pointer, the
+  // drawing manager, the game manager and the playing screen.
+  void WriteLevel(const std::string& name, const Level& level = {}) {
+    Json objects = Json::array(
+        {{{"name", "Main Camera"},
+          {"tag", "MainCamera"},
+          {"transform", {{"position", {0, 0, -10}}}},
+          {"components",
+           {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#F5F1E8"}}}}},
+         {{"name", "Floor"},
+          {"transform", {{"position", {0, -4.4}}}},
+          {"components",
+           {{{"type", "SpriteRenderer"},
+             {"sprite", "capsule"},
+             {"size", {5.4, 0.25}},
+             {"color", "#33363F"}},
+            {{"type", "BoxCollider2D"}, {"size", {5.4, 0.25}}}}}},
+         {{"prefab", "Goal"}, {"transform", {{"position", {1.5, -3.6}}}}},
+         {{"prefab", "MousePointer"}},
+         {{"prefab", "DrawingManager"}}});
+    if (!level.mode.empty())
+      objects.insert(objects.begin() + 1,
+                     Json{{"name", "GameManager"},
+                          {"components", {{{"type", "GameManager"}, {"playMode", level.mode}}}}});
+    if (level.ballHeight != 0)
+      objects.push_back(
+          {{"prefab", "Ball"}, {"transform", {{"position", {level.ballX, level.ballHeight}}}}});
+    objects.push_back({{"prefab", "PlayingScreen"}});
+    Write(name, objects);
+  }
+  void OpenLevel(const std::string& name, const Level& level = {}) {
+    WriteLevel(name, level);
+    Open(name);
+    panel = rt().FindObjectOfType<PlayingPanel>();
+    ASSERT_NE(panel, nullptr);
+  }
+  int LitStars() {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) n += Shown(kStars + "/Star" + std::to_string(i));
+    return n;
+  }
+  // A rewarded-video driver: available as asked, keeping the completion callbacks.
+  void InstallVideo(bool available = true) {
+    ZoMonetization::onRewardVideoValidate = [available] { return available; };
+    ZoMonetization::onShowingRewardVideo.Add(
+        [this](std::function<void()> done, std::function<void()>, std::function<void()>) {
+          videos.push_back(done);
+        });
+  }
+  int Scribbles() {
+    int n = 0;
+    for (engine::SceneObject* o : rt().AllObjects())
+      if (!o->IsDestroyed() && o->CompareTag("DynamicScribble")) ++n;
+    return n;
+  }
+
+  const int tokenValue = 0;
+  const void* token = &tokenValue;
+  PlayingPanel* panel = nullptr;
+  int starts = 0;
+  std::vector<int> colors;
+  std::vector<std::vector<AdType>> ads;
+  std::vector<std::function<void()>> videos;
+};
+
+const std::vector<std::vector<AdType>> kOneInterstitial{{AdType::INTERSTITIAL}};
+
+TEST_F(PlayingScreenTest, ClassicStartsAtOnceAndTheBallFinishesTheLevel) {
+  OpenLevel("Level4", {"CLASSIC", 0.5f});
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(Shown(S + "Timer"));
+  EXPECT_FALSE(Shown(kDone));
+  EXPECT_FALSE(Shown(kColors));
+  EXPECT_FALSE(Shown(kOver));
+  EXPECT_FALSE(Shown(kSkip));  // no rewarded video without a driver
+  EXPECT_EQ(TextOf(S + "TopBar/LevelLabel"), "Level 4");
+  EXPECT_EQ(GameManager::playingLevel, 4);
+
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
+  Step();
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_FALSE(Shown(kStars));  // no stars in the classic mode
+  EXPECT_EQ(Played(), std::vector<std::string>{"success"});
+  EXPECT_EQ(ads, kOneInterstitial);
+  EXPECT_EQ(GameManager::playingLevel, 5);
+  EXPECT_EQ(Stored("CompletedCLASSIC4"), 1);
+  EXPECT_EQ(Stored("UnLockCLASSIC5"), 1);
+  EXPECT_EQ(Stored("Star4"), -1);  // a classic finish leaves the countdown rating alone
+  EXPECT_EQ(rt().timeScale(), 0);  // the level holds still behind the window
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PlayingScreenTest, CountdownStartsThroughTheTimerAndShowsTheStarsEarned) {
+  struct Case {
+    float finishAt;  // seconds after the level start
+    int stored, lit;
+  };
+  const Case cases[] = {{0.5f, 2, 3}, {15.5f, 1, 2}, {25.5f, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finishAt);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    OpenLevel("Level4", {"COUNTDOWN"});
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(Shown(S + "Timer"));
+    EXPECT_EQ(TextOf(S + "Timer/CountIn"), "3");
+    Seconds(3);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(Shown(S + "Timer/Counter"));
+    Seconds(c.finishAt);
+    EventManager::FinishLevel(GameManager::playingLevel);  // the goal's report
+    Step();
+    EXPECT_TRUE(Shown(kDone));
+    EXPECT_TRUE(Shown(kStars));
+    EXPECT_EQ(LitStars(), c.lit);
+    EXPECT_EQ(Stored("Star4"), c.stored);
+    EXPECT_EQ(Stored("CompletedCOUNTDOWN4"), 1);
+    EXPECT_EQ(Stored("UnLockCOUNTDOWN5"), 1);
+    EXPECT_EQ(Stored("UnLockCLASSIC5"), -1);
+    if (c.lit == 2) d->MaybeSave("level-completed");
+  }
+}
+
+TEST_F(PlayingScreenTest, TimeRunningOutEndsTheLevelAndABallOnItsWayNoLongerCounts) {
+  struct Case {
+    float countDown;
+    bool finished;
+  };
+  // The ball falls from high above the goal and arrives a little over two seconds in.
+  const Case cases[] = {{6, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.countDown);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    SetTimer(1, c.countDown, {0, 0});
+    OpenLevel("Level4", {"COUNTDOWN", 20});
+    Seconds(5);
+    EXPECT_EQ(panel->finished(), c.finished);
+    EXPECT_EQ(panel->gameOver(), !c.finished);
+    EXPECT_EQ(Shown(kDone), c.finished);
+    EXPECT_EQ(Shown(kOver), !c.finished);
+    EXPECT_EQ(Played(), std::vector<std::string>{c.finished ? "success" : "failed"});
+    EXPECT_EQ(ads, kOneInterstitial);
+    EXPECT_EQ(Stored("CompletedCOUNTDOWN4"), c.finished ? 1 : -1);
+    if (!c.finished) {
+      d->MaybeSave("game-over");
+      EXPECT_EQ(GameManager::playingLevel, 4);
+      Click(kOver + "/Panel/RestartButton");
+      EXPECT_EQ(rt().activeSceneName(), "Level4");
+      EXPECT_EQ(rt().timeScale(), 1);
+      EXPECT_FALSE(Shown(kOver));
+    }
+  }
+}
+
+TEST_F(PlayingScreenTest, TheWindowButtonsGoToTheNextLevelTheMenuOrTheSameLevelAgain) {
+  struct Case {
+    std::string level, button, scene;
+    int playingLevel;
+    bool finish = true;
+  };
+  const Case cases[] = {
+      {"Level4", kDone + "/Panel/NextButton", "Level5", 5},
+      {"Level5", kDone + "/Panel/NextButton", "MenuScene", 6},  // after the last level
+      {"Level4", kDone + "/Panel/RestartButton", "Level4", 4},  // the finished level again
+      {"Level4", kDone + "/Panel/MenuButton", "MenuScene", 5},
+      {"Level4", S + "TopBar/MenuButton", "MenuScene", 4, false},
+      {"Level4", S + "TopBar/RestartButton", "Level4", 4, false},
+      // The window's veil covers the top bar: its buttons are out of reach.
+      {"Level4", S + "TopBar/MenuButton", "Level4", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level + " " + c.button);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    WriteLevel("Level5");
+    OpenLevel(c.level);
+    if (c.finish) EventManager::FinishLevel(GameManager::playingLevel);
+    Step();
+    Click(c.button);
+    EXPECT_EQ(rt().activeSceneName(), c.scene);
+    EXPECT_EQ(GameManager::playingLevel, c.playingLevel);
+    const bool blocked = c.finish && c.button.rfind(S + "TopBar", 0) == 0;
+    EXPECT_EQ(rt().timeScale(), blocked ? 0 : 1);  // a new scene plays on
+  }
+}
+
+TEST_F(PlayingScreenTest, ChoosingAColourStoresItRecoloursTheLinesAndClosesTheWindow) {
+  OpenLevel("Level4");
+  Click(S + "TopBar/ColorButton");
+  ASSERT_TRUE(Shown(kColors));
+  d->MaybeSave("colour-window");
+  Click(kColors + "/Panel/Color3");
+  EXPECT_EQ(Stored("Color"), 3);
+  EXPECT_EQ(colors, std::vector<int>{3});
+  EXPECT_FALSE(Shown(kColors));
+  auto* dm = rt().FindObjectOfType<DrawingManager>();
+  EXPECT_EQ(dm->DrawVisible->color, dm->colorData->colors[3]);
+  // The window also closes without a choice.
+  Click(S + "TopBar/ColorButton");
+  Click(kColors + "/Panel/CloseButton");
+  EXPECT_FALSE(Shown(kColors));
+  EXPECT_EQ(colors, std::vector<int>{3});
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PlayingScreenTest, TheSkipButtonShowsOnlyWhenAVideoCanSkipToALockedLevel) {
+  struct Case {
+    const char* name;
+    bool driver, available, nextUnlocked, shown;
+  };
+  const Case cases[] = {
+      {"no driver", false, false, false, false},
+      {"no video ready", true, false, false, false},
+      {"next level already open", true, true, true, false},
+      {"video ready", true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    if (c.driver) InstallVideo(c.available);
+    WriteLevel("Level4");
+    d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+    if (c.nextUnlocked) engine::Settings::SetInt("UnLockCLASSIC5", 1);
+    Open("Level4");
+    EXPECT_EQ(Shown(kSkip), c.shown);
+  }
+}
+
+TEST_F(PlayingScreenTest, ARewardedVideoFinishesTheLevelWithoutAnInterstitial) {
+  InstallVideo();
+  OpenLevel("Level4");
+  ASSERT_TRUE(Shown(kSkip));
+  Click(kSkip);
+  ASSERT_EQ(videos.size(), 1u);
+  EXPECT_FALSE(panel->finished());  // nothing until the video completes
+  videos[0]();
+  Step();
+  EXPECT_TRUE(panel->isRewardClicked);
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_FALSE(Shown(kSkip));
+  EXPECT_EQ(Stored("CompletedCLASSIC4"), 1);
+  EXPECT_EQ(Stored("UnLockCLASSIC5"), 1);
+  EXPECT_EQ(GameManager::playingLevel, 5);
+  EXPECT_EQ(Played(), std::vector<std::string>{"success"});
+  EXPECT_TRUE(ads.empty());
+  // Pressing again asks for nothing; the same callback coming twice changes nothing.
+  panel->ButtonUnlockNextLevel();
+  videos[0]();
+  EXPECT_EQ(videos.size(), 1u);
+  EXPECT_EQ(GameManager::playingLevel, 5);
+  EXPECT_EQ(Stored("CompletedCLASSIC5"), -1);
+}
+
+TEST_F(PlayingScreenTest, AVideoThatEndsAfterTheBallOrTheSceneChangesNothing) {
+  InstallVideo();
+  OpenLevel("Level4", {"CLASSIC", 0.5f});
+  panel->ButtonUnlockNextLevel();
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
+  videos[0]();  // the ball got there first: the next level is not finished for the player
+  EXPECT_EQ(GameManager::playingLevel, 5);
+  EXPECT_EQ(Stored("CompletedCLASSIC5"), -1);
+  EXPECT_EQ(ads, kOneInterstitial);
+
+  panel->ButtonRestart();
+  Step();
+  panel = rt().FindObjectOfType<PlayingPanel>();
+  panel->ButtonUnlockNextLevel();
+  ASSERT_EQ(videos.size(), 2u);
+  ASSERT_EQ(d->harness.LoadScene("MenuScene"), "");
+  videos[1]();  // the screen that asked is gone
+  EXPECT_EQ(GameManager::playingLevel, 4);
+  EXPECT_EQ(Played(), std::vector<std::string>{"success"});
+}
+
+TEST_F(PlayingScreenTest, APressOnTheTopBarNeverStartsAStroke) {
+  OpenLevel("Level4");
+  engine::ScriptedInput& pointer = *engine::Input::script();
+  // Between the restart and the colour buttons, then dragged down into the play area.
+  auto* canvas = Find("PlayingScreen/Canvas")->GetComponent<engine::Canvas>();
+  pointer.PressAtScreen(canvas->CanvasToScreen().Apply({340, 1850}));
+  pointer.Hold(3);
+  pointer.DragTo({0, 0}, 20);
+  pointer.Release();
+  Step(30);
+  EXPECT_EQ(Scribbles(), 0);
+  // The same stroke started in the play area is drawn.
+  pointer.PressAt({-2, 2});
+  pointer.Hold(3);
+  pointer.DragTo({0, 0}, 20);
+  pointer.Release();
+  Step(30);
+  EXPECT_EQ(Scribbles(), 1);
+}
+
+TEST_F(PlayingScreenTest, ALevelOpenedDirectlyPlaysInTheLaunchMode) {
+  struct Case {
+    const char* launch;
+    std::string sceneMode;  // empty: the level has no game manager
+    PlayMode mode;
+  };
+  const Case cases[] = {
+      {"countdown", "", PlayMode::COUNTDOWN},
+      {"classic", "COUNTDOWN", PlayMode::CLASSIC},
+      {"", "", PlayMode::CLASSIC},
+      {"", "COUNTDOWN", PlayMode::COUNTDOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.launch + (" " + c.sceneMode));
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    engine::Application::SetLaunchMode(c.launch);
+    OpenLevel("Level2", {c.sceneMode});
+    ASSERT_TRUE(GameManager::instance.alive());
+    EXPECT_EQ(GameManager::instance->playMode, c.mode);
+    EXPECT_EQ(Shown(S + "Timer"), c.mode == PlayMode::COUNTDOWN);
+    EXPECT_EQ(starts, c.mode == PlayMode::COUNTDOWN ? 0 : 1);
+    EXPECT_EQ(GameManager::playingLevel, 2);
+  }
+}
+
+TEST_F(PlayingScreenTest, MidPlayInTheCountdownMode) {
+  OpenLevel("Level3", {"COUNTDOWN", 3, -1.8f});
+  Seconds(3.5f);
+  engine::ScriptedInput& pointer = *engine::Input::script();
+  pointer.PressAt({-2.2f, -0.4f});
+  pointer.Hold(3);
+  pointer.DragTo({-0.4f, -1.4f}, 15);
+  pointer.DragTo({1.0f, -1.0f}, 15);
+  pointer.Release();
+  Step(40);
+  EXPECT_EQ(Scribbles(), 1);
+  EXPECT_TRUE(Shown(S + "Timer/Counter"));
+  EXPECT_EQ(TextOf(S + "Timer/Counter"), "29");
+  d->MaybeSave("mid-play");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayingScreenTest, TheMenuScenesPlayButtonOpensTheFirstLevel) {
+  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/MenuScene.json",
+                             assets.path() / "scenes/MenuScene.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  WriteLevel("Level1");
+  GameManager::playingLevel = 6;
+  Open("MenuScene");
+  Click("Canvas/PlayButton");
+  EXPECT_EQ(rt().activeSceneName(), "Level1");
+  EXPECT_EQ(GameManager::playingLevel, 1);
+  EXPECT_EQ(TextOf(S + "TopBar/LevelLabel"), "Level 1");
+}
+
+}  // namespace
