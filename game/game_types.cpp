@@ -7,6 +7,7 @@
 #include "game/level/mousey.hpp"
 #include "game/level/appearance_adapter.hpp"
 #include "game/level/ball_controller.hpp"
+#include "game/level/ball_holder.hpp"
 #include "game/level/change_appearance_trigger.hpp"
 #include "game/level/check_for_ball.hpp"
 #include "game/level/door.hpp"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
   engine::RegisterType<AreaChecker>();
   engine::RegisterType<Mousey>();
   engine::RegisterType<BallController>();
+  engine::RegisterType<BallHolder>();
   engine::RegisterType<CheckForBall>();
   engine::RegisterType<GravityController>();
   engine::RegisterType<InvertGravityTrigger>();

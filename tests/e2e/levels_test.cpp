@@ -1,9 +1,16 @@
-// The shipped levels through the app: every recorded solution reaches the finished
-// level, the assets pass the check, and no level finishes by itself without input.
+// The shipped levels through the app: every recorded solution, started by the playing
+// screen, reaches the level-completed window in both modes (in countdown mode within its
+// time, with the stars stored), the assets pass the check, and no level finishes by
+// itself without input.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/settings_store.hpp"
 
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
@@ -29,11 +36,48 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   TempDir scratch{"scribball-levels"};
 };
 
-TEST_P(LevelsTest, TheRecordedSolutionFinishesTheLevel) {
+// Whether the dump shows the named object active.
+bool ShownInDump(const std::string& file, const std::string& name) {
+  std::ifstream in(file);
+  nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  if (dump.is_discarded()) return false;
+  bool shown = false;
+  std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& objects,
+                                                              bool active) {
+    for (auto& o : objects) {
+      bool here = active && o.value("active", false);
+      if (o.value("name", "") == name && here) shown = true;
+      if (o.contains("children")) walk(o["children"], here);
+    }
+  };
+  for (auto& scene : dump["scenes"]) walk(scene["objects"], true);
+  return shown;
+}
+
+TEST_P(LevelsTest, TheRecordedSolutionFinishesTheLevelInClassicMode) {
   auto solution = SourceAssets() / "solutions" / (Level() + ".json");
-  AppResult r = Run({"--replay", solution.string()});
+  std::string dump = (scratch.path() / "dump.json").string();
+  AppResult r = Run({"--replay", solution.string(), "--mode", "classic", "--dump", dump});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("reached \"finished\""), std::string::npos) << r.out;
+  EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
+  EXPECT_FALSE(ShownInDump(dump, "GameOverWindow"));
+  engine::SettingsStore store(scratch.path() / "data" / "settings.db");
+  EXPECT_EQ(store.GetInt("CompletedCLASSIC" + std::to_string(GetParam()), 0), 1);
+  EXPECT_EQ(store.GetInt("UnLockCLASSIC" + std::to_string(GetParam() + 1), 0), 1);
+  EXPECT_FALSE(store.HasKey("Star" + std::to_string(GetParam())));  // classic stores no stars
+}
+
+// The count-in only delays the level: the same solution finishes in time, three stars.
+TEST_P(LevelsTest, TheRecordedSolutionFinishesInTimeInCountdownMode) {
+  auto solution = SourceAssets() / "solutions" / (Level() + ".json");
+  std::string dump = (scratch.path() / "dump.json").string();
+  AppResult r = Run({"--replay", solution.string(), "--mode", "countdown", "--dump", dump});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
+  engine::SettingsStore store(scratch.path() / "data" / "settings.db");
+  EXPECT_EQ(store.GetInt("CompletedCOUNTDOWN" + std::to_string(GetParam()), 0), 1);
+  EXPECT_EQ(store.GetInt("Star" + std::to_string(GetParam()), -1), 2);
 }
 
 // Ten seconds with no input: the level loads cleanly and does not finish.

@@ -1,0 +1,41 @@
+#pragma once
+// Keeps the balls of a level still until the level starts, so a countdown's count-in only
+// delays the level: the balls wait where they were placed instead of rolling away before
+// the player may draw. The level start releases them with the velocity they had (none).
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reflection.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+namespace game {
+
+class BallHolder : public engine::Component {
+  SCRIBBALL_TYPE(BallHolder)
+
+ public:
+  static void Describe(engine::TypeBuilder<BallHolder>& t) {
+    t.Field("ballTag", &BallHolder::ballTag);
+  }
+
+  std::string ballTag = "Ball";
+
+  void OnStartLevel();
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  bool holding() const { return !held_.empty(); }
+
+ private:
+  struct Held {
+    engine::Ref<engine::Rigidbody2D> body;
+    engine::RigidbodyType2D type;
+  };
+  std::vector<Held> held_;
+  bool started_ = false;
+  bool subscribed_ = false;
+};
+
+}  // namespace game
