@@ -3,4 +3,4 @@
 namespace framework {
 // Registers every described class of the framework (idempotent).
 void RegisterFrameworkTypes();
-}
+}  // namespace framework

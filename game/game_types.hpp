@@ -3,4 +3,4 @@
 namespace game {
 // Registers every described class of the game (idempotent).
 void RegisterGameTypes();
-}
+}  // namespace game

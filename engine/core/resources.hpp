@@ -104,7 +104,8 @@ class Resources {
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static constexpr FieldKind kind = FieldKind::ASSET_REF;
-  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx, const std::string& path) {
+  static void Read(std::shared_ptr<T>& m, const Json& j, ReadContext& ctx,
+                   const std::string& path) {
     if (j.is_null()) {
       m.reset();
       return;
@@ -116,8 +117,12 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     m = ctx.resources().LoadChecked<T>(name);
     if (!m) ctx.Fail(path, std::string("no ") + T::kAssetKind + " " + Quoted(name));
   }
-  static Json Write(const std::shared_ptr<T>& m, WriteContext&) { return m ? Json(m->name) : Json(); }
-  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) { dst = src; }
+  static Json Write(const std::shared_ptr<T>& m, WriteContext&) {
+    return m ? Json(m->name) : Json();
+  }
+  static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, CloneContext&) {
+    dst = src;
+  }
 };
 
 }  // namespace engine

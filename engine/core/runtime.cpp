@@ -53,17 +53,24 @@ void LoadLayerNames(Resources& resources) {
     if (layers == j.end() || !layers->is_array()) return;
     Layers::ResetToDefaults();
     for (size_t i = 0; i < layers->size() && i < Layers::kCount; ++i)
-      if ((*layers)[i].is_string()) Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+      if ((*layers)[i].is_string())
+        Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
   } catch (const LoadError& e) {
     Log::Error(e.what());
   }
 }
 }  // namespace
 
-double RoutineClockNow() { return current ? current->time() : 0; }
-uint64_t RoutineFrameNow() { return current ? current->frameCount() : 0; }
+double RoutineClockNow() {
+  return current ? current->time() : 0;
+}
+uint64_t RoutineFrameNow() {
+  return current ? current->frameCount() : 0;
+}
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() {
+  return current;
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = FindAssets();
@@ -299,7 +306,8 @@ class TreeCloner : public CloneContext {
       copy->AttachComponent(std::move(made));
     }
     for (Transform* child : src.transform()->children())
-      if (!child->sceneObject()->IsDestroyed()) CloneShape(*child->sceneObject(), copy->transform());
+      if (!child->sceneObject()->IsDestroyed())
+        CloneShape(*child->sceneObject(), copy->transform());
     return copy;
   }
 
@@ -396,7 +404,8 @@ void Runtime::DestroyNow(SceneObject& object) {
     o->scene_ = nullptr;
   }
   auto sweep = [&](Scene& s) {
-    std::erase_if(s.objects_, [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
+    std::erase_if(s.objects_,
+                  [&](const std::shared_ptr<SceneObject>& p) { return gone.count(p.get()) > 0; });
   };
   for (auto& s : scenes_) sweep(*s);
   sweep(*persistent_);
@@ -552,7 +561,8 @@ void Runtime::RunPendingLoads() {
   pendingLoads_.clear();
   for (auto& p : loads) {
     if (p.unload) {
-      auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == p.name; });
+      auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                             [&](auto& s) { return s->name() == p.name; });
       if (it == scenes_.end()) {
         Log::Warning(fmt::format("cannot unload scene \"{}\": it is not loaded", p.name));
         p.op->failed = true;
@@ -571,7 +581,9 @@ void Runtime::RunPendingLoads() {
   }
 }
 
-std::string Runtime::activeSceneName() const { return activeScene_ ? activeScene_->name() : ""; }
+std::string Runtime::activeSceneName() const {
+  return activeScene_ ? activeScene_->name() : "";
+}
 
 Scene* Runtime::GetSceneByName(const std::string& name) const {
   for (auto& s : scenes_)
@@ -613,7 +625,8 @@ void Runtime::ResumeOne(RoutineEntry& entry) {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
       Log::Error(fmt::format("a routine of \"{}\" failed: {}",
-                             owner && owner->sceneObject() ? owner->sceneObject()->name : "", e.what()));
+                             owner && owner->sceneObject() ? owner->sceneObject()->name : "",
+                             e.what()));
     } catch (...) {
       Log::Error("a routine failed");
     }
@@ -632,9 +645,12 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
     if (!r.handle || r.cancelled) continue;
     auto& p = Routine::Innermost(r.handle).promise();
     bool ready = false;
-    if (endOfFrame) ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
-    else if (p.wait == RoutineWait::NEXT_FRAME) ready = p.yieldFrame < frame_;
-    else if (p.wait == RoutineWait::SECONDS) ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
+    if (endOfFrame)
+      ready = p.wait == RoutineWait::END_OF_FRAME && p.yieldFrame <= frame_;
+    else if (p.wait == RoutineWait::NEXT_FRAME)
+      ready = p.yieldFrame < frame_;
+    else if (p.wait == RoutineWait::SECONDS)
+      ready = p.yieldFrame < frame_ && time_ + 1e-9 >= p.until;
     if (ready) ids.push_back(r.id);
   }
   for (RoutineId id : ids) {
@@ -685,7 +701,8 @@ void Runtime::StopRoutinesOf(const SceneObject& object) {
 void Runtime::Pause(bool paused) {
   auto live = live_;
   for (auto& c : live)
-    if (!c->IsDestroyed()) CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (!c->IsDestroyed())
+      CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {

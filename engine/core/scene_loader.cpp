@@ -45,15 +45,18 @@ class TreeBuilder : public ReadContext {
     std::shared_ptr<SceneObject> obj;
     bool fromPrefab = false;
     if (auto it = node.find("prefab"); it != node.end()) {
-      if (!it->is_string()) Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
+      if (!it->is_string())
+        Fail(path + "/prefab", "expected a prefab name, got " + JsonKindName(*it));
       obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab", level);
       fromPrefab = true;
     } else {
       obj = std::make_shared<SceneObject>();
       objects_.push_back(obj);
     }
-    if (parent) obj->transform()->SetParent(parent, false);
-    else roots_.push_back(obj.get());
+    if (parent)
+      obj->transform()->SetParent(parent, false);
+    else
+      roots_.push_back(obj.get());
 
     for (auto& [key, value] : node.items()) {
       std::string at = path + "/" + JsonPathStep(key);
@@ -145,7 +148,8 @@ class TreeBuilder : public ReadContext {
       obj.AttachComponent(std::move(made));
     }
     if (auto e = j.find("enabled"); e != j.end()) {
-      if (!e->is_boolean()) Fail(path + "/enabled", "expected true or false, got " + JsonKindName(*e));
+      if (!e->is_boolean())
+        Fail(path + "/enabled", "expected true or false, got " + JsonKindName(*e));
       target->SetEnabled(e->get<bool>());
     }
     SceneLoader::ReadFields(*target, *type, j, *this, path, {"type", "enabled"});
@@ -202,7 +206,8 @@ void SceneLoader::ReadFields(Object& obj, const TypeInfo& type, const Json& j, R
   }
 }
 
-std::filesystem::path SceneLoader::ScenePath(const Resources& resources, const std::string& sceneName) {
+std::filesystem::path SceneLoader::ScenePath(const Resources& resources,
+                                             const std::string& sceneName) {
   return resources.assetsDir() / "scenes" / (sceneName + ".json");
 }
 
@@ -214,12 +219,14 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
   if (!std::filesystem::exists(file)) throw LoadError(shown, "", "no such scene");
   Json root = resources.ReadJson(file);
   TreeBuilder builder(resources, shown, 0);
-  if (!root.is_object()) builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));
+  if (!root.is_object())
+    builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));
   for (auto& [key, value] : root.items())
     if (key != "objects") builder.Fail("/" + JsonPathStep(key), "unknown key " + Quoted(key));
   auto objects = root.find("objects");
   if (objects == root.end()) builder.Fail("/", "a scene needs \"objects\"");
-  if (!objects->is_array()) builder.Fail("/objects", "expected an array, got " + JsonKindName(*objects));
+  if (!objects->is_array())
+    builder.Fail("/objects", "expected an array, got " + JsonKindName(*objects));
   for (size_t i = 0; i < objects->size(); ++i)
     builder.BuildNode((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   builder.ResolveAll();
@@ -331,7 +338,8 @@ Json DescribeNode(const SceneObject& o, TreeWriteContext& ctx) {
   node["components"] = components;
   Json children = Json::array();
   for (Transform* child : o.transform()->children())
-    if (!child->sceneObject()->IsDestroyed()) children.push_back(DescribeNode(*child->sceneObject(), ctx));
+    if (!child->sceneObject()->IsDestroyed())
+      children.push_back(DescribeNode(*child->sceneObject(), ctx));
   if (!children.empty()) node["children"] = children;
   return node;
 }

@@ -92,9 +92,15 @@ PlatformEventSink DefaultEventSink() {
     if (!rt || !e.primary) return;
     if (InputSystem* input = rt->GetSystem<InputSystem>()) {
       switch (e.phase) {
-        case PointerEvent::Phase::PRESSED: input->InjectPointerDown(e.position); break;
-        case PointerEvent::Phase::MOVED: input->InjectPointerMove(e.position); break;
-        case PointerEvent::Phase::RELEASED: input->InjectPointerUp(e.position); break;
+        case PointerEvent::Phase::PRESSED:
+          input->InjectPointerDown(e.position);
+          break;
+        case PointerEvent::Phase::MOVED:
+          input->InjectPointerMove(e.position);
+          break;
+        case PointerEvent::Phase::RELEASED:
+          input->InjectPointerUp(e.position);
+          break;
       }
       return;
     }
@@ -104,14 +110,16 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack() ? KeyCode::ESCAPE
+    KeyCode code = e.IsBack()          ? KeyCode::ESCAPE
                    : e.key == "Return" ? KeyCode::RETURN
                    : e.key == "Space"  ? KeyCode::SPACE
                    : e.key == "F11"    ? KeyCode::F11
                                        : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
-    if (e.down) input->InjectKeyDown(code);
-    else input->InjectKeyUp(code);
+    if (e.down)
+      input->InjectKeyDown(code);
+    else
+      input->InjectKeyUp(code);
   };
   return sink;
 }

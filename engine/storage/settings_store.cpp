@@ -23,11 +23,14 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
     if (Open() == SQLITE_OK && Check()) return;
     Close();
   }
-  Log::Warning(fmt::format("settings store \"{}\" cannot be written; progress is kept for this run only",
-                           file_.string()));
+  Log::Warning(
+      fmt::format("settings store \"{}\" cannot be written; progress is kept for this run only",
+                  file_.string()));
 }
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+  Close();
+}
 
 int SettingsStore::Open() {
   if (int rc = sqlite3_open_v2(file_.c_str(), &db_,
@@ -39,7 +42,8 @@ int SettingsStore::Open() {
   const char* setup =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+      "NULL);";
   if (int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
   if (int rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_,
                                   nullptr);
@@ -59,7 +63,8 @@ bool SettingsStore::Check() {
   sqlite3_finalize(st);
   if (!ok) return false;
   // Load everything once: reads then come from memory.
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
+    return false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
@@ -102,8 +107,9 @@ bool SettingsStore::MoveAside(const std::string& why) {
     if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
   }
   movedAside_ = aside;
-  Log::Warning(fmt::format("settings store \"{}\" was moved to \"{}\" because {}; starting with defaults",
-                           file_.string(), aside.string(), why));
+  Log::Warning(
+      fmt::format("settings store \"{}\" was moved to \"{}\" because {}; starting with defaults",
+                  file_.string(), aside.string(), why));
   return true;
 }
 
@@ -112,7 +118,9 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
   return it == cache_.end() ? defaultValue : it->second;
 }
 
-bool SettingsStore::HasKey(const std::string& key) const { return cache_.count(key) > 0; }
+bool SettingsStore::HasKey(const std::string& key) const {
+  return cache_.count(key) > 0;
+}
 
 void SettingsStore::SetInt(const std::string& key, int value) {
   cache_[key] = value;
@@ -123,13 +131,18 @@ void SettingsStore::SetInt(const std::string& key, int value) {
   int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   if (rc != SQLITE_DONE)
-    Log::Warning(fmt::format("settings store: writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+    Log::Warning(
+        fmt::format("settings store: writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
   return Runtime::Current()->settings().GetInt(key, defaultValue);
 }
-void Settings::SetInt(const std::string& key, int value) { Runtime::Current()->settings().SetInt(key, value); }
-bool Settings::HasKey(const std::string& key) { return Runtime::Current()->settings().HasKey(key); }
+void Settings::SetInt(const std::string& key, int value) {
+  Runtime::Current()->settings().SetInt(key, value);
+}
+bool Settings::HasKey(const std::string& key) {
+  return Runtime::Current()->settings().HasKey(key);
+}
 
 }  // namespace engine

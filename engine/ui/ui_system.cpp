@@ -1,5 +1,5 @@
-#include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/core/scene_object.hpp"
 
 #include <cmath>
 #include <functional>
@@ -90,10 +90,14 @@ UiSystem& UiSystem::Install(Runtime& runtime) {
       if (!p.present) return events;
       PointerEvent e;
       e.position = p.position;
-      if (p.pressed) e.phase = PointerEvent::Phase::PRESSED;
-      else if (p.released) e.phase = PointerEvent::Phase::RELEASED;
-      else if (!known || !(p.position == last)) e.phase = PointerEvent::Phase::MOVED;
-      else return events;
+      if (p.pressed)
+        e.phase = PointerEvent::Phase::PRESSED;
+      else if (p.released)
+        e.phase = PointerEvent::Phase::RELEASED;
+      else if (!known || !(p.position == last))
+        e.phase = PointerEvent::Phase::MOVED;
+      else
+        return events;
       last = p.position;
       known = true;
       events.push_back(e);

@@ -1,5 +1,5 @@
-#include "engine/core/scene_object.hpp"
 #include "game/level/appearance_adapter.hpp"
+#include "engine/core/scene_object.hpp"
 
 #include "game/events/event_manager.hpp"
 

@@ -1,5 +1,5 @@
-#include "engine/core/scene_object.hpp"
 #include "game/level/key_of_door.hpp"
+#include "engine/core/scene_object.hpp"
 
 #include <algorithm>
 

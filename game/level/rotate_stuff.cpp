@@ -1,5 +1,5 @@
-#include "engine/core/scene_object.hpp"
 #include "game/level/rotate_stuff.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 // after a countdown's count-in.
 #include <gtest/gtest.h>
 
-#include "engine/platform/backend.hpp"
 #include "app/replay.hpp"
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "tests/support/harness.hpp"
 

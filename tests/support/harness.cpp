@@ -17,7 +17,9 @@ namespace {
 std::atomic<int> counter{0};
 }
 
-std::filesystem::path SourceAssets() { return SCRIBBALL_SOURCE_ASSETS; }
+std::filesystem::path SourceAssets() {
+  return SCRIBBALL_SOURCE_ASSETS;
+}
 
 TempDir::TempDir(const std::string& prefix) {
   std::random_device rd;
@@ -45,7 +47,8 @@ ScratchAssets::ScratchAssets() : TempDir("scribball-assets") {
   // The shipped settings, prefabs and resources come along; scenes and solutions do not.
   for (const char* dir : {"settings", "prefabs", "resources"})
     std::filesystem::copy(SourceAssets() / dir, path() / dir,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 
 Harness::Harness(HarnessOptions options) {
@@ -67,15 +70,21 @@ Harness::Harness(HarnessOptions options) {
   engine::UiSystem::Install(*runtime_);  // the UI and drawing systems, before any frame runs
 }
 
-Harness::~Harness() { Shutdown(); }
+Harness::~Harness() {
+  Shutdown();
+}
 
-void Harness::Shutdown() { runtime_.reset(); }
+void Harness::Shutdown() {
+  runtime_.reset();
+}
 
 void Harness::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) runtime_->Frame(dt);
 }
 
-std::string Harness::LoadScene(const std::string& name) { return runtime_->LoadSceneNow(name); }
+std::string Harness::LoadScene(const std::string& name) {
+  return runtime_->LoadSceneNow(name);
+}
 
 engine::SceneObject* Harness::Create(const std::string& name, engine::Transform* parent) {
   return runtime_->CreateObject(name, parent);

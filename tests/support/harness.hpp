@@ -35,7 +35,8 @@ class Harness {
  public:
   Harness() : Harness(HarnessOptions{}) {}
   explicit Harness(HarnessOptions options);
-  explicit Harness(const std::filesystem::path& assetsDir) : Harness(HarnessOptions{assetsDir, {}}) {}
+  explicit Harness(const std::filesystem::path& assetsDir)
+      : Harness(HarnessOptions{assetsDir, {}}) {}
   ~Harness();
 
   engine::Runtime& runtime() { return *runtime_; }

@@ -41,8 +41,10 @@ class MonetizationFacadeTest : public ::testing::Test {
 
   // A harness whose facade asset has the given flag values (none: no asset at all).
   std::unique_ptr<Harness> WithAsset(const char* json) {
-    if (json) assets.Write("resources/ZoMonetization.json", json);
-    else std::filesystem::remove(assets.path() / "resources/ZoMonetization.json");
+    if (json)
+      assets.Write("resources/ZoMonetization.json", json);
+    else
+      std::filesystem::remove(assets.path() / "resources/ZoMonetization.json");
     auto h = std::make_unique<Harness>(assets.path());
     Log::Clear();
     return h;
