@@ -159,6 +159,8 @@ class Runtime {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void MoveToParentScene(SceneObject& object);
+  // Runs one hook of a component; a failure is logged as one line and the frame goes on.
+  static void CallHook(Component& c, const char* hook, const std::function<void()>& call);
   // Adds a built tree to a scene and runs Awake/OnEnable depth-first in order.
   void Adopt(Scene& scene, const std::vector<std::shared_ptr<SceneObject>>& created);
 
@@ -190,7 +192,6 @@ class Runtime {
   void DestroyComponentNow(Component& component);
   void UnloadScene(Scene& scene);
   void MarkTreeDestroyed(SceneObject& object);
-  void CallHook(Component& c, const char* hook, const std::function<void()>& call);
 
   RuntimeOptions options_;
   Runtime* previous_ = nullptr;

@@ -53,16 +53,6 @@ std::shared_ptr<T> SharedOf(T* o) {
   return base ? std::shared_ptr<T>(base, o) : nullptr;
 }
 
-void CallSafely(Component& c, const char* hook, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    const TypeInfo* t = c.GetTypeInfo();
-    Log::Error(fmt::format("{}.{} on \"{}\" failed: {}", t ? t->name : "Component", hook,
-                           c.sceneObject() ? c.sceneObject()->name : "", e.what()));
-  }
-}
-
 }  // namespace
 
 WorldImpl::WorldImpl() : world(b2Vec2(0.0f, -9.81f)) {
@@ -795,14 +785,14 @@ void WorldImpl::Deliver(const Event& e, bool sideA) {
     if (!c->IsActiveAndEnabled()) continue;
     if (p.trigger) {
       if (e.begin)
-        CallSafely(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+        Runtime::CallHook(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
       else
-        CallSafely(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
+        Runtime::CallHook(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
     } else {
       if (e.begin)
-        CallSafely(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
+        Runtime::CallHook(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
       else
-        CallSafely(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
+        Runtime::CallHook(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
     }
   }
 }
