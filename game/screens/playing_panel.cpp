@@ -25,6 +25,7 @@ void PlayingPanel::Describe(engine::TypeBuilder<PlayingPanel>& t) {
       .Field("colorButtonImgs", &PlayingPanel::colorButtonImgs)
       .Field("isRewardClicked", &PlayingPanel::isRewardClicked)
       .Field("levelNumberTxt", &PlayingPanel::levelNumberTxt)
+      .Field("classicNote", &PlayingPanel::classicNote)
       .Method("ButtonMenu", &PlayingPanel::ButtonMenu)
       .Method("ButtonRestart", &PlayingPanel::ButtonRestart)
       .Method("ButtonUnlockNextLevel", &PlayingPanel::ButtonUnlockNextLevel)
@@ -188,6 +189,7 @@ void PlayingPanel::OnFinishLevel(int /*level*/) {
       achieveBar->RecieveStar(star);
     } else {
       achieveBar->sceneObject()->SetActive(false);
+      if (classicNote.alive()) classicNote->SetActive(true);
     }
   }
   GameManager::playingLevel += 1;

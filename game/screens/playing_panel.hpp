@@ -43,6 +43,8 @@ class PlayingPanel : public engine::Component {
   bool isRewardClicked = false;
   // Shows "Level N" for the level being played (optional).
   engine::Ref<engine::Text> levelNumberTxt;
+  // Shown in the completed window in place of the star bar in classic mode (optional).
+  engine::Ref<engine::SceneObject> classicNote;
 
   // ---- control handlers (bound in the layout) ---------------------------------------
   void ButtonMenu();

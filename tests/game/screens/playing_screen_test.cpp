@@ -145,7 +145,8 @@ TEST_F(PlayingScreenTest, ClassicStartsAtOnceAndTheBallFinishesTheLevel) {
   ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
   Step();
   EXPECT_TRUE(Shown(kDone));
-  EXPECT_FALSE(Shown(kStars));  // no stars in the classic mode
+  EXPECT_FALSE(Shown(kStars));  // no stars in the classic mode, a note in their place
+  EXPECT_TRUE(Shown(kDone + "/Panel/ClassicNote"));
   EXPECT_EQ(Played(), std::vector<std::string>{"success"});
   EXPECT_EQ(ads, kOneInterstitial);
   EXPECT_EQ(GameManager::playingLevel, 5);
@@ -179,6 +180,7 @@ TEST_F(PlayingScreenTest, CountdownStartsThroughTheTimerAndShowsTheStarsEarned) 
     Step();
     EXPECT_TRUE(Shown(kDone));
     EXPECT_TRUE(Shown(kStars));
+    EXPECT_FALSE(Shown(kDone + "/Panel/ClassicNote"));
     EXPECT_EQ(LitStars(), c.lit);
     EXPECT_EQ(Stored("Star4"), c.stored);
     EXPECT_EQ(Stored("CompletedCOUNTDOWN4"), 1);
