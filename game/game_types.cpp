@@ -28,6 +28,7 @@
 #include "game/screens/placeholder_menu.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/time_window.hpp"
+#include "game/screens/pop_in.hpp"
 #include "game/state/color_data.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/target_score.hpp"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   engine::RegisterType<GameManager>();
   engine::RegisterType<TargetScore>();
   engine::RegisterType<ColorData>();
+  engine::RegisterType<PopIn>();
   engine::RegisterType<DrawingManager>();
   engine::RegisterType<AreaChecker>();
   engine::RegisterType<Mousey>();
