@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 int screenWidth = 540, screenHeight = 960;
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  // Never destroyed: a runtime torn down at program exit may still take components out.
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
 }
 }  // namespace
 

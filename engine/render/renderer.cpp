@@ -6,8 +6,9 @@ namespace engine {
 
 namespace {
 std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> renderers;
-  return renderers;
+  // Never destroyed: a runtime torn down at program exit may still take components out.
+  static auto* renderers = new std::vector<Renderer*>();
+  return *renderers;
 }
 uint64_t nextSerial = 1;
 }  // namespace

@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
+  // Never destroyed: a runtime torn down at program exit may still take components out.
+  static auto* canvases = new std::vector<Canvas*>();
+  return *canvases;
 }
 }  // namespace
 
