@@ -2,6 +2,7 @@
 // Resources: named assets (data assets, prefabs, materials, clips, sprites) loaded from
 // the assets folder on first use and cached; the cache owns them.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,6 +99,25 @@ class Resources {
   std::filesystem::path assetsDir_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Object>> cache_;
   std::set<std::pair<std::type_index, std::string>> loading_;
+};
+
+// Reading a file that stands on its own (a data asset, a material, a settings file): it
+// may name assets but no scene objects; `what` names the kind of file in the message.
+class FileReadContext : public ReadContext {
+ public:
+  FileReadContext(Resources& r, std::string file, std::string what)
+      : resources_(r), what_(std::move(what)) {
+    file_ = std::move(file);
+  }
+  Resources& resources() override { return resources_; }
+  void ResolveObject(const std::string&, const std::string& jsonPath,
+                     std::function<void(SceneObject*)>) override {
+    Fail(jsonPath, what_ + " cannot refer to scene objects");
+  }
+
+ private:
+  Resources& resources_;
+  std::string what_;
 };
 
 // Fields holding an asset by name.

@@ -263,29 +263,12 @@ std::shared_ptr<Prefab> Prefab::LoadAsset(Resources& resources, const std::strin
   return prefab;
 }
 
-namespace {
-
-class AssetReadContext : public ReadContext {
- public:
-  AssetReadContext(Resources& r, std::string file) : resources_(r) { file_ = std::move(file); }
-  Resources& resources() override { return resources_; }
-  void ResolveObject(const std::string&, const std::string& jsonPath,
-                     std::function<void(SceneObject*)>) override {
-    Fail(jsonPath, "a data asset cannot refer to scene objects");
-  }
-
- private:
-  Resources& resources_;
-};
-
-}  // namespace
-
 std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const std::string& name,
                                                     const TypeInfo* expected) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
-  AssetReadContext ctx(resources, resources.DisplayPath(file));
+  FileReadContext ctx(resources, resources.DisplayPath(file), "a data asset");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
   auto t = j.find("type");

@@ -2,29 +2,12 @@
 
 namespace engine {
 
-namespace {
-class PhysicsMaterialReadContext : public ReadContext {
- public:
-  PhysicsMaterialReadContext(Resources& r, std::string file) : resources_(r) {
-    file_ = std::move(file);
-  }
-  Resources& resources() override { return resources_; }
-  void ResolveObject(const std::string&, const std::string& at,
-                     std::function<void(SceneObject*)>) override {
-    Fail(at, "a physics material cannot refer to scene objects");
-  }
-
- private:
-  Resources& resources_;
-};
-}  // namespace
-
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resources,
                                                                 const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return nullptr;
   auto file = resources.assetsDir() / "resources" / "physics" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
-  PhysicsMaterialReadContext ctx(resources, resources.DisplayPath(file));
+  FileReadContext ctx(resources, resources.DisplayPath(file), "a physics material");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
   auto m = std::make_shared<PhysicsMaterial2D>();

@@ -5,21 +5,6 @@
 
 namespace engine {
 
-namespace {
-class SettingsReadContext : public ReadContext {
- public:
-  SettingsReadContext(Resources& r, std::string file) : resources_(r) { file_ = std::move(file); }
-  Resources& resources() override { return resources_; }
-  void ResolveObject(const std::string&, const std::string& at,
-                     std::function<void(SceneObject*)>) override {
-    Fail(at, "settings cannot refer to scene objects");
-  }
-
- private:
-  Resources& resources_;
-};
-}  // namespace
-
 DrawingLayers::DrawingLayers()
     : layers_{{"Background"}, {"Default"},         {"Stuff"},
               {"Lines"},      {"Invisible", true}, {"Foreground"}} {}
@@ -28,7 +13,7 @@ void DrawingLayers::Load(Resources& resources) {
   auto file = resources.PathOf("settings/render.json");
   if (!std::filesystem::exists(file)) return;
   try {
-    SettingsReadContext ctx(resources, resources.DisplayPath(file));
+    FileReadContext ctx(resources, resources.DisplayPath(file), "settings");
     Json j = resources.ReadJson(file);
     if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));
     std::vector<Layer> layers;
