@@ -4,7 +4,7 @@ namespace engine {
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resources,
                                                                 const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "physics" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a physics material");

@@ -3,7 +3,7 @@
 namespace engine {
 
 std::shared_ptr<Material> Material::LoadAsset(Resources& resources, const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "materials" / (name + ".json");
   if (!std::filesystem::exists(file)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a material");

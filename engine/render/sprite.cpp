@@ -26,7 +26,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<ui
 
 std::shared_ptr<Sprite> Sprite::LoadAsset(Resources& resources, const std::string& name) {
   if (auto kind = FindShape(name)) return FromShape(*kind);
-  if (name.empty() || name.find("..") != std::string::npos) return nullptr;
+  if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "sprites" / (name + ".png");
   if (!std::filesystem::exists(file)) return nullptr;
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
