@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_output.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/desktop_allocations.hpp"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ constexpr int kMostChannels = 256;
 class MixerOutput : public AudioOutput {
  public:
   bool Open(std::string& error) {
+    DesktopAllocations desktop;  // the sound server's libraries
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;
@@ -40,6 +42,7 @@ class MixerOutput : public AudioOutput {
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
+    DesktopAllocations desktop;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/backend.hpp"
+#include "engine/platform/desktop_allocations.hpp"
 #include "engine/platform/screenshot.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
@@ -37,6 +38,7 @@ class WindowBackend : public Backend {
   }
 
   ~WindowBackend() override {
+    DesktopAllocations desktop;
     target_->Close();
     if (big_) SDL_DestroyTexture(big_);
     SDL_DestroyRenderer(renderer_);
@@ -52,6 +54,7 @@ class WindowBackend : public Backend {
   }
 
   bool PollEvents(Runtime& runtime) override {
+    DesktopAllocations desktop;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(runtime, e);
     return !closed_;
@@ -75,7 +78,10 @@ class WindowBackend : public Backend {
     return static_cast<float>(dt);
   }
 
-  void Present(Runtime&) override { SDL_RenderPresent(renderer_); }
+  void Present(Runtime&) override {
+    DesktopAllocations desktop;
+    SDL_RenderPresent(renderer_);
+  }
 
   bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
                       std::string& error) override {
@@ -262,6 +268,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  DesktopAllocations desktop;  // opening the display, the window and the GL driver
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
     return nullptr;
