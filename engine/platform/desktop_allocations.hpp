@@ -26,6 +26,9 @@ class DesktopAllocations {
   ~DesktopAllocations() {
     __lsan_enable();
   }
+#else
+  DesktopAllocations() {}
+  ~DesktopAllocations() {}  // a guard, used for its scope
 #endif
   DesktopAllocations(const DesktopAllocations&) = delete;
   DesktopAllocations& operator=(const DesktopAllocations&) = delete;
