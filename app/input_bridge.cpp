@@ -49,10 +49,11 @@ PointerSample InputBridge::TakeSample(engine::Runtime& runtime) {
   s.released = p.released;
   s.held = p.held;
   s.world = ToWorld(p.position);
-  s.moved = p.present && (!held_ || !(s.world == position_));
-  if (!p.present) s.moved = false;
-  held_ = true;  // a position has been seen
-  position_ = s.world;
+  s.moved = p.present && (!seen_ || !(s.world == position_));
+  if (p.present) {
+    seen_ = true;
+    position_ = s.world;
+  }
   return s;
 }
 

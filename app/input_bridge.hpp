@@ -29,9 +29,8 @@ class InputBridge {
   PointerSample TakeSample(engine::Runtime& runtime);
 
  private:
-  PointerSample frame_;
-  bool held_ = false;
-  engine::Vector2 position_;
+  bool seen_ = false;         // a position was sampled before
+  engine::Vector2 position_;  // the last one, in world units
 };
 
 // The events that reproduce one frame's pointer, in the order the game must see them.
