@@ -83,11 +83,49 @@ class TreeBuilder : public ReadContext {
         if (!value.is_array()) Fail(at, "expected an array, got " + JsonKindName(value));
         for (size_t i = 0; i < value.size(); ++i)
           BuildNode(value[i], at + "/" + std::to_string(i), obj->transform(), level + 1);
+      } else if (key == "overrides" && fromPrefab) {
+        ApplyOverrides(*obj, value, at);
       } else {
         Fail(at, "unknown key " + Quoted(key));
       }
     }
     return obj.get();
+  }
+
+  // A prefab instance's "overrides": {"Child/Path": {"active", "tag", "layer",
+  // "transform", "components"}} set fields of objects inside the prefab, by their path
+  // below its root; components there override-or-add as on the root.
+  void ApplyOverrides(SceneObject& root, const Json& overrides, const std::string& path) {
+    if (!overrides.is_object()) Fail(path, "expected an object, got " + JsonKindName(overrides));
+    for (auto& [childPath, node] : overrides.items()) {
+      std::string at = path + "/" + JsonPathStep(childPath);
+      Transform* t = root.transform()->Find(childPath);
+      if (!t) Fail(at, "no object " + Quoted(childPath) + " in this prefab");
+      if (!node.is_object()) Fail(at, "expected an object, got " + JsonKindName(node));
+      SceneObject& obj = *t->sceneObject();
+      for (auto& [key, value] : node.items()) {
+        std::string field = at + "/" + JsonPathStep(key);
+        if (key == "tag") {
+          if (!value.is_string()) Fail(field, "expected a text, got " + JsonKindName(value));
+          obj.tag = value.get<std::string>();
+        } else if (key == "layer") {
+          obj.layer = ReadLayer(value, field);
+        } else if (key == "active") {
+          if (!value.is_boolean())
+            Fail(field, "expected true or false, got " + JsonKindName(value));
+          obj.SetActive(value.get<bool>());
+        } else if (key == "transform") {
+          if (!value.is_object()) Fail(field, "expected an object, got " + JsonKindName(value));
+          SceneLoader::ReadFields(*obj.transform(), Transform::StaticType(), value, *this, field);
+        } else if (key == "components") {
+          if (!value.is_array()) Fail(field, "expected an array, got " + JsonKindName(value));
+          for (size_t i = 0; i < value.size(); ++i)
+            BuildComponent(obj, value[i], field + "/" + std::to_string(i), true);
+        } else {
+          Fail(field, "unknown key " + Quoted(key));
+        }
+      }
+    }
   }
 
   void ResolveAll() {

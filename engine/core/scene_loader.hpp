@@ -8,7 +8,8 @@
 // "rotation", "scale"}, "components": [{"type": "<Class>", "enabled": bool, <field>: value}],
 // "children": [nodes]}. A node with "prefab": "<Name>" starts from that prefab; its
 // "components" entries then override the fields of the prefab's first component of that
-// type (or add one) and its "children" are added below the prefab's own.
+// type (or add one) and its "children" are added below the prefab's own; "overrides"
+// maps a path below the prefab's root to the same kind of changes for that object.
 #include <memory>
 #include <string>
 #include <vector>
