@@ -169,9 +169,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.record.empty()) recorder.emplace(scene, mode);
   InputBridge input;
 
-  uint64_t limit = o.frames
-                       ? *o.frames
-                       : (o.headless ? (player ? kMaxFrames : kDefaultHeadlessFrames) : UINT64_MAX);
+  uint64_t limit = UINT64_MAX;
+  if (o.frames)
+    limit = *o.frames;
+  else if (o.headless && player) {
+    const Replay& r = player->replay();
+    limit = (r.events.empty() ? 0 : r.events.back().frame) + r.settle + kReplaySlackFrames;
+  } else if (o.headless) {
+    limit = kDefaultHeadlessFrames;
+  }
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
             limit);
   if (!runtime.quitRequested()) runtime.Quit();

@@ -24,6 +24,11 @@ constexpr const char* kPreferredFirstScene = "Playground";
 // How long a headless run lasts when neither --frames nor --replay bounds it.
 constexpr uint64_t kDefaultHeadlessFrames = 600;
 
+// A headless replay ends at the latest this many frames (60 s) after its events and
+// settle frames would have: room for level starts that come late (a count-in), and a
+// bound for a level start that never comes.
+constexpr uint64_t kReplaySlackFrames = 3600;
+
 enum ExitStatus { EXIT_OK = 0, EXIT_REPLAY_FAILED = 1, EXIT_USAGE = 2 };
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -63,6 +63,19 @@ TEST_F(AppTest, VersionAndHelp) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
+TEST_F(AppTest, EveryRunFlagIsAccepted) {
+  AppResult r = Run({"--headless", "--frames=3", "--mute", "--mode", "countdown", "--fullscreen",
+                     "--size", "90x160", "--scene", "Playground", "--assets",
+                     SourceAssets().string(), "--dump", File("d.json")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(Slurp(File("d.json")).find("\"frame\": 3,"), std::string::npos);
+
+  std::ofstream(File("plain-file")) << "x";
+  AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});
+  EXPECT_EQ(notAFolder.exitCode, 2);
+  EXPECT_NE(notAFolder.err.find("--data-dir: cannot use"), std::string::npos) << notAFolder.err;
+}
+
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
   struct Case {
     std::vector<std::string> args;
@@ -190,6 +203,16 @@ TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
             "replay " + file +
                 ": expected \"finished\", reached nothing by frame 40 (2 of 2 events "
                 "played; level started at frame 1)\n");
+
+  // Events timed from a level start that never comes wait; the run still ends.
+  std::string waiting = File("waiting.json");
+  std::ofstream(waiting) << R"({"format": "scribball-replay", "version": 1, "scene": "Playground",
+    "outcome": "none", "settle": 10, "events": [{"frame": 4, "levelStart": 1, "action": "press", "x": 0, "y": 0}]})";
+  AppResult stuck = Run({"--headless", "--replay", waiting});
+  EXPECT_EQ(stuck.exitCode, 1);
+  EXPECT_NE(stuck.err.find("by frame 3614 (0 of 1 events played; no level start reported)"),
+            std::string::npos)
+      << stuck.err;
 
   // --frames cuts a replay short; the verdict says how far it got.
   AppResult cut = Run({"--headless", "--replay", file, "--frames", "6"});
