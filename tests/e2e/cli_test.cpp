@@ -204,9 +204,10 @@ TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
                 ": expected \"finished\", reached nothing by frame 40 (2 of 2 events "
                 "played; level started at frame 1)\n");
 
-  // Events timed from a level start that never comes wait; the run still ends.
+  // Events timed from a level start that never comes (the menu starts none) wait; the run
+  // still ends.
   std::string waiting = File("waiting.json");
-  std::ofstream(waiting) << R"({"format": "scribball-replay", "version": 1, "scene": "Playground",
+  std::ofstream(waiting) << R"({"format": "scribball-replay", "version": 1, "scene": "MenuScene",
     "outcome": "none", "settle": 10, "events": [{"frame": 4, "levelStart": 1, "action": "press", "x": 0, "y": 0}]})";
   AppResult stuck = Run({"--headless", "--replay", waiting});
   EXPECT_EQ(stuck.exitCode, 1);
