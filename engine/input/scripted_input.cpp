@@ -22,14 +22,7 @@ void ScriptedInput::Hold(int frames) {
 }
 
 void ScriptedInput::DragTo(Vector2 world, int frames) {
-  ScriptedFrame from = Base();
-  if (frames < 1) frames = 1;
-  // Mixed coordinates cannot be interpolated: a drag from a screen point starts there.
-  Vector2 start = from.inWorld && from.present ? from.point : world;
-  for (int i = 1; i <= frames; ++i) {
-    float t = static_cast<float>(i) / static_cast<float>(frames);
-    Add({true, true, Vector2::Lerp(start, world, t), true, {}});
-  }
+  Glide(world, frames, true);
 }
 
 void ScriptedInput::ReleaseAt(Vector2 world) {
@@ -43,12 +36,17 @@ void ScriptedInput::Release() {
 }
 
 void ScriptedInput::MoveTo(Vector2 world, int frames) {
+  Glide(world, frames, Base().held);
+}
+
+void ScriptedInput::Glide(Vector2 world, int frames, bool held) {
   ScriptedFrame from = Base();
   if (frames < 1) frames = 1;
+  // Mixed coordinates cannot be interpolated: a glide from a screen point starts there.
   Vector2 start = from.inWorld && from.present ? from.point : world;
   for (int i = 1; i <= frames; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(frames);
-    Add({from.held, true, Vector2::Lerp(start, world, t), true, {}});
+    Add({held, true, Vector2::Lerp(start, world, t), true, {}});
   }
 }
 

@@ -45,6 +45,8 @@ class ScriptedInput {
 
  private:
   ScriptedFrame Base() const;
+  // Frames moving evenly from the last point to `world`, arriving on the last.
+  void Glide(Vector2 world, int frames, bool held);
   std::deque<ScriptedFrame> frames_;
   ScriptedFrame last_{false, false, {}, false, {}};
 };

@@ -38,15 +38,7 @@ Color Hex(const char* text) {
 }
 
 class GravityTest : public LevelTest {};
-class GoalTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    EventManager::onFinishedLevel.Subscribe(&finished, &finished,
-                                            [this](int level) { finished.push_back(level); });
-  }
-  std::vector<int> finished;
-};
+class GoalTest : public FinishWatchingTest {};
 
 }  // namespace
 

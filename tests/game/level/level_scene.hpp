@@ -64,12 +64,7 @@ inline Json Box(const std::string& name, float x, float y, float w, float h, boo
 
 class LevelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    std::filesystem::copy(testing_support::SourceAssets() / "prefabs", assets.path() / "prefabs",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-  }
+  void SetUp() override { ResetGameState(); }  // the scratch assets bring the prefabs
   void TearDown() override {
     h.reset();
     ResetGameState();
@@ -98,6 +93,17 @@ class LevelTest : public ::testing::Test {
 
   testing_support::ScratchAssets assets;
   std::unique_ptr<testing_support::Harness> h;
+};
+
+// A level test that notes every level-finished event it hears.
+class FinishWatchingTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    game::EventManager::onFinishedLevel.Subscribe(&finished, &finished,
+                                                  [this](int level) { finished.push_back(level); });
+  }
+  std::vector<int> finished;
 };
 
 }  // namespace level_tests

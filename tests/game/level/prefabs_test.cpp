@@ -30,15 +30,7 @@ Json Place(const std::string& prefab, float x, float y, Json extra = Json::objec
   return n;
 }
 
-class PrefabTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    EventManager::onFinishedLevel.Subscribe(&finished, &finished,
-                                            [this](int level) { finished.push_back(level); });
-  }
-  std::vector<int> finished;
-};
+class PrefabTest : public FinishWatchingTest {};
 
 }  // namespace
 
