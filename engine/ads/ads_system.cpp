@@ -120,9 +120,7 @@ AdsSystem* AdsSystem::Current() {
 AdsSystem::AdsSystem(Runtime& runtime, AdsSettings settings)
     : runtime_(runtime), settings_(settings) {
   for (const char* id : {kVideoPlacement, kRewardedPlacement}) {
-    Placement p{id};
-    p.readyIn = KindOf(id).loadDelay;
-    placements_.push_back(p);
+    placements_.push_back(Placement{id});
   }
 }
 
@@ -146,7 +144,7 @@ const AdsSystem::Placement* AdsSystem::Find(const std::string& placementId) cons
 
 void AdsSystem::Reload(Placement& placement) {
   placement.ready = false;
-  placement.readyIn = KindOf(placement.id).loadDelay;
+  placement.waited = 0;
 }
 
 std::string AdsSystem::coveringKind() const {
@@ -195,8 +193,8 @@ void AdsSystem::SampleInput(Runtime& runtime) {
     if (!view || view->destroyed() || !view->loading_) continue;
     const AdKindSettings& kind = view->IsBanner() ? settings_.banner : settings_.interstitial;
     if (!settings_.enabled || !kind.fill) continue;  // no fill: it never loads
-    view->loadRemaining_ -= dt;
-    if (view->loadRemaining_ > 0) continue;
+    view->loadWaited_ += dt;
+    if (view->loadWaited_ < kind.loadDelay) continue;
     view->loading_ = false;
     view->loaded_ = true;
     view->Loaded();
@@ -205,8 +203,8 @@ void AdsSystem::SampleInput(Runtime& runtime) {
 
   for (Placement& p : placements_) {
     if (p.ready || !settings_.enabled || !KindOf(p.id).fill) continue;
-    p.readyIn -= dt;
-    if (p.readyIn <= 0) p.ready = true;
+    p.waited += dt;
+    if (p.waited >= KindOf(p.id).loadDelay) p.ready = true;
   }
 
   if (cover_) {
@@ -222,8 +220,7 @@ void AdsSystem::Track(const std::shared_ptr<AdView>& view) {
 }
 
 void AdsSystem::StartLoad(AdView& view) {
-  view.loadRemaining_ =
-      view.IsBanner() ? settings_.banner.loadDelay : settings_.interstitial.loadDelay;
+  view.loadWaited_ = 0;
 }
 
 void AdsSystem::RefreshBanner(BannerView& banner) {
@@ -378,7 +375,7 @@ void AdsSystem::BuildCover(Cover& cover, const std::string& title, const std::st
   Fill(Centered(rt, "Cross", close->transform(), {0, 0}, {60, 60}), Color::White(),
        ShapeKind::CROSS);
   cover.closeButton = Ref<SceneObject>(close);
-  SceneObject* hint = Node(rt, "CloseHint", r, corner, corner, corner, {-36, -36}, {300, 132});
+  SceneObject* hint = Node(rt, "CloseHint", r, corner, corner, corner, {-36, -36}, {480, 132});
   Label(hint, "", 44, Hex("#D9D4C7"), true, TextAnchor::MIDDLE_RIGHT);
   cover.closeHint = Ref<SceneObject>(hint);
 }

@@ -73,7 +73,7 @@ class AdsSystem : public EngineSystem {
  private:
   struct Placement {
     std::string id;
-    float readyIn = 0;
+    float waited = 0;  // since start-up or the last show
     bool ready = false;
   };
   struct Cover {

@@ -105,7 +105,7 @@ class AdView : public std::enable_shared_from_this<AdView> {
   bool loading_ = false;
   bool loaded_ = false;
   bool destroyed_ = false;
-  float loadRemaining_ = 0;
+  float loadWaited_ = 0;
   Ref<SceneObject> ui_;
 
   friend class AdsSystem;
