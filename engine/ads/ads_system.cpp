@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input_system.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -211,6 +212,13 @@ void AdsSystem::SampleInput(Runtime& runtime) {
     cover_->elapsed += dt;
     UpdateCover();
   }
+  if (cover_) {
+    // The keys belong to the advert: the back key closes it once it may be closed.
+    InputSystem* input = runtime.GetSystem<InputSystem>();
+    bool back = input && input->GetKeyDown(KeyCode::ESCAPE);
+    if (input) input->ConsumeKeyEvents();
+    if (back && closeButtonShown()) Close();
+  }
 }
 
 // ---- loading and banners ------------------------------------------------------------
@@ -367,11 +375,7 @@ void AdsSystem::BuildCover(Cover& cover, const std::string& title, const std::st
   SceneObject* close = Node(rt, "Close", r, corner, corner, corner, {-36, -36}, {132, 132});
   Fill(close, Hex("#33363F"), ShapeKind::ROUNDED_BOX, 36, true);
   close->AddComponent<Button>();
-  close->GetComponent<Button>()->AddListener([this]() {
-    if (!cover_) return;
-    EndCover(cover_->video && cover_->elapsed < cover_->length ? ShowResult::Skipped
-                                                               : ShowResult::Finished);
-  });
+  close->GetComponent<Button>()->AddListener([this]() { Close(); });
   Fill(Centered(rt, "Cross", close->transform(), {0, 0}, {60, 60}), Color::White(),
        ShapeKind::CROSS);
   cover.closeButton = Ref<SceneObject>(close);
@@ -402,6 +406,12 @@ void AdsSystem::UpdateCover() {
       rt->anchorMax.x = std::clamp(c.elapsed / c.length, 0.0f, 1.0f);
   }
   if (c.countdown.alive()) c.countdown->text = Clock(c.length - c.elapsed);
+}
+
+void AdsSystem::Close() {
+  if (!cover_) return;
+  EndCover(cover_->video && cover_->elapsed < cover_->length ? ShowResult::Skipped
+                                                             : ShowResult::Finished);
 }
 
 void AdsSystem::EndCover(ShowResult result) {

@@ -5,9 +5,10 @@
 //
 // Adverts are drawn as UI on canvases of their own that survive scene loads, above
 // every game canvas: a banner strip takes the presses on it, and a full-screen advert
-// takes every press, so nothing under it (no button, no stroke) gets one. While a
-// full-screen advert shows, game time stands still (time scale 0); the time scale it
-// found is given back before the advert reports how it ended.
+// takes every press and key, so nothing under it (no button, no stroke, no back key)
+// gets one; the back key closes it once its close button shows. While a full-screen
+// advert shows, game time stands still (time scale 0); the time scale it found is given
+// back before the advert reports how it ended.
 //
 // In a run without a window (headless), a full-screen advert closes by itself: an
 // interstitial after its length, a video at its end.
@@ -93,6 +94,9 @@ class AdsSystem : public EngineSystem {
   void Reload(Placement& placement);
   void BeginCover(Cover cover);
   void UpdateCover();
+  // What the close button (or the back key) does: a video closed before its end is
+  // skipped.
+  void Close();
   void EndCover(ShowResult result);
   SceneObject* BuildBanner(BannerView& banner);
   void BuildCover(Cover& cover, const std::string& title, const std::string& body);

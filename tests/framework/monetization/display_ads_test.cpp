@@ -136,31 +136,43 @@ TEST_F(DisplayAdsTest, ShowAndHideOfBannersAskTheViewAndLogInRed) {
 }
 
 TEST_F(DisplayAdsTest, AClosedInterstitialIsRequestedAgainAndNotShownBeforeItLoads) {
-  Start();
-  Initialize();
-  Seconds(0.5f);
-  auto first = ZoDisplayAds::interstitialAd;
-  ZoMonetization::Show({AdType::INTERSTITIAL});
-  EXPECT_EQ(Count("<color=#FF0000>SHOW INTERSTITIAL</color>"), 1);
-  ASSERT_TRUE(ads->covering());
-  EXPECT_EQ(ads->coveringKind(), "interstitial");
-  EXPECT_FALSE(ads->closeButtonShown());  // not before its delay
-  Seconds(0.6f);
-  ASSERT_TRUE(testing_support::TapAt(ads->CloseButtonScreenPoint()));
-  Seconds(0.1f);
-  EXPECT_FALSE(ads->covering());
-  EXPECT_TRUE(first->destroyed());
-  EXPECT_EQ(first->OnAdClosed.size(), 0u);  // unwired
-  auto second = ZoDisplayAds::interstitialAd;
-  ASSERT_TRUE(second && second != first);
-  EXPECT_EQ(Count("Request INTERSTITIAL!"), 2);
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "closed with the back key" : "closed with its button");
+    TearDown();
+    SetUp();
+    Start();
+    Initialize();
+    Seconds(0.5f);
+    auto first = ZoDisplayAds::interstitialAd;
+    ZoMonetization::Show({AdType::INTERSTITIAL});
+    EXPECT_EQ(Count("<color=#FF0000>SHOW INTERSTITIAL</color>"), 1);
+    ASSERT_TRUE(ads->covering());
+    EXPECT_EQ(ads->coveringKind(), "interstitial");
+    EXPECT_FALSE(ads->closeButtonShown());  // not before its delay
+    engine::Input::script()->KeyPress(engine::KeyCode::ESCAPE);
+    d->Frame();
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::ESCAPE));  // the game never sees it
+    Seconds(0.6f);
+    EXPECT_TRUE(ads->covering());
+    if (backKey)
+      engine::Input::script()->KeyPress(engine::KeyCode::ESCAPE);
+    else
+      ASSERT_TRUE(testing_support::TapAt(ads->CloseButtonScreenPoint()));
+    Seconds(0.1f);
+    EXPECT_FALSE(ads->covering());
+    EXPECT_TRUE(first->destroyed());
+    EXPECT_EQ(first->OnAdClosed.size(), 0u);  // unwired
+    auto second = ZoDisplayAds::interstitialAd;
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(Count("Request INTERSTITIAL!"), 2);
 
-  Log::Clear();
-  ZoMonetization::Show({AdType::INTERSTITIAL});
-  EXPECT_EQ(Log::Texts(LogLevel::INFO),
-            std::vector<std::string>{"INTERSTITIAL wasn't loaded." + second->ToString()});
-  EXPECT_NE(second->ToString(), first->ToString());
-  EXPECT_FALSE(ads->covering());
+    Log::Clear();
+    ZoMonetization::Show({AdType::INTERSTITIAL});
+    EXPECT_EQ(Log::Texts(LogLevel::INFO),
+              std::vector<std::string>{"INTERSTITIAL wasn't loaded." + second->ToString()});
+    EXPECT_NE(second->ToString(), first->ToString());
+    EXPECT_FALSE(ads->covering());
+  }
 }
 
 TEST_F(DisplayAdsTest, LogLinesOnlyWithTheDummyClientButTheInitializationLineAlways) {
