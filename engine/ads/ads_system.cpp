@@ -110,6 +110,12 @@ AdsSystem& AdsSystem::Install(Runtime& runtime) {
   auto* ads = runtime.AddSystem(
       std::make_unique<AdsSystem>(runtime, AdsSettings::Load(runtime.resources())));
   ads->SetClosesByItself(runtime.options().headless);
+  if (auto* input = runtime.GetSystem<InputSystem>()) {
+    // A full-screen advert takes every press, the letterbox bars beside the view too.
+    input->SetPointerBlocker([ads, ui = input->pointerBlocker()](Vector2 screen) {
+      return ads->covering() || (ui && ui(screen));
+    });
+  }
   return *ads;
 }
 

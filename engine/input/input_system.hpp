@@ -60,6 +60,7 @@ class InputSystem : public EngineSystem {
   void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker) {
     blocker_ = std::move(blocker);
   }
+  const std::function<bool(Vector2 screen)>& pointerBlocker() const { return blocker_; }
 
   void SampleInput(Runtime& runtime) override;
 

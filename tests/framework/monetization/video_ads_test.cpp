@@ -169,6 +169,27 @@ TEST_F(VideoAdsTest, ARewardedVideoReportsItsOutcomeByPosition) {
   }
 }
 
+TEST_F(VideoAdsTest, NoPressReachesTheGameWhileAVideoCovers) {
+  // A window wider than the view: letterbox bars at both sides.
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 900, 960);
+  ads = &AdsSystem::Install(d->runtime());
+  ads->settings().video.loadDelay = 0;
+  Open("SplashScene");
+  Seconds(0.1f);
+  for (bool covered : {false, true}) {
+    SCOPED_TRACE(covered);
+    if (covered) ZoMonetization::ShowVideo();
+    ASSERT_EQ(ads->covering(), covered);
+    for (engine::Vector2 at : {engine::Vector2{10, 480}, engine::Vector2{450, 480}}) {
+      engine::Input::script()->PressAtScreen(at);
+      d->Frame();
+      EXPECT_EQ(engine::Input::GetMouseButtonDown(0), !covered);
+      engine::Input::script()->Release();
+      d->Frame();
+    }
+  }
+}
+
 TEST_F(VideoAdsTest, ThePlainVideoShowsWithoutCallbacks) {
   Start();
   Open("SplashScene");
