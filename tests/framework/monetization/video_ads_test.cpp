@@ -181,6 +181,7 @@ TEST_F(VideoAdsTest, NoPressReachesTheGameWhileAVideoCovers) {
     if (covered) ZoMonetization::ShowVideo();
     ASSERT_EQ(ads->covering(), covered);
     for (engine::Vector2 at : {engine::Vector2{10, 480}, engine::Vector2{450, 480}}) {
+      SCOPED_TRACE(at.x);
       engine::Input::script()->PressAtScreen(at);
       d->Frame();
       EXPECT_EQ(engine::Input::GetMouseButtonDown(0), !covered);
