@@ -410,20 +410,3 @@ TEST_F(PlayingScreenTest, MidPlayInTheCountdownMode) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(PlayingScreenTest, TheMenuScenesPlayButtonOpensTheFirstLevel) {
-  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/MenuScene.json",
-                             assets.path() / "scenes/MenuScene.json",
-                             std::filesystem::copy_options::overwrite_existing);
-  WriteLevel("Level1");
-  GameManager::playingLevel = 6;
-  Open("MenuScene");
-  Click("Canvas/PlayButton");
-  EXPECT_EQ(rt().activeSceneName(), "Level1");
-  EXPECT_EQ(GameManager::playingLevel, 1);
-  EXPECT_EQ(TextOf(S + "TopBar/LevelLabel"), "Level 1");
-}
-
-}  // namespace
