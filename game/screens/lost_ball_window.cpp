@@ -23,6 +23,7 @@ void LostBallWindow::Awake() {
 
 void LostBallWindow::Start() {
   if (window.alive()) window->SetActive(false);
+  hasTarget_ = engine::Runtime::Current()->FindObjectOfType<TargetScore>() != nullptr;
 }
 
 void LostBallWindow::OnDestroy() {
@@ -59,8 +60,12 @@ void LostBallWindow::Update() {
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!started_ || shown_ || runtime->timeScale() <= 0) return;
   if (panel && (panel->finished() || panel->gameOver())) return;
-  const int needed = TargetScore::countdownGoal;
-  if (needed <= 0 || BallsInPlay(margin) >= needed) {
+  // A level without a goal count finishes on its first ball home.
+  const int needed = hasTarget_ ? TargetScore::countdownGoal : 1;
+  const int inPlay = BallsInPlay(margin);
+  hadBalls_ = hadBalls_ || inPlay > 0;
+  // A scene without balls has none to lose.
+  if (needed <= 0 || inPlay >= needed || !hadBalls_) {
     lostFor_ = 0;
     return;
   }

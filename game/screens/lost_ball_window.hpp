@@ -40,6 +40,8 @@ class LostBallWindow : public engine::Component {
   bool subscribed_ = false;
   bool started_ = false;
   bool shown_ = false;
+  bool hasTarget_ = false;
+  bool hadBalls_ = false;
   float lostFor_ = 0;
   float heldTimeScale_ = 1;
 };
