@@ -10,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/screens/level_scenes.hpp"
+#include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 
 namespace game {
@@ -46,6 +47,7 @@ void CollectTiles(engine::SceneObject* object, std::vector<engine::Ref<LevelButt
 
 void MenuPanel::Awake() {
   GameManager::EnsureInstance();
+  SoundController::EnsureInstance();
   AddMissingTiles();
   levelButtons.clear();
   if (buttonContainer.alive()) CollectTiles(buttonContainer.get(), levelButtons);

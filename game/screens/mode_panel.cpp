@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/input/input.hpp"
+#include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 
 namespace game {
@@ -13,6 +14,7 @@ void ModePanel::Describe(engine::TypeBuilder<ModePanel>& t) {
 
 void ModePanel::Awake() {
   GameManager::EnsureInstance();
+  SoundController::EnsureInstance();
 }
 
 void ModePanel::OnModeSelected(int mode) {

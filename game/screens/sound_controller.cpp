@@ -1,5 +1,7 @@
 #include "game/screens/sound_controller.hpp"
 
+#include "engine/core/prefab.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "game/state/game_manager.hpp"
@@ -20,6 +22,15 @@ void SoundController::Awake() {
   instance = engine::Ref<SoundController>(this);
   engine::DontDestroyOnLoad(sceneObject());
   audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
+}
+
+void SoundController::EnsureInstance() {
+  if (instance.alive()) return;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  auto prefab = runtime->resources().Load<engine::Prefab>("SoundController");
+  if (!prefab) return;
+  runtime->Instantiate(*prefab);
+  if (instance.alive() && IsMusicOn() && !instance->IsPlaying()) instance->Play();
 }
 
 bool SoundController::IsPlaying() const {

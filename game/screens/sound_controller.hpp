@@ -29,6 +29,10 @@ class SoundController : public engine::Component {
 
   void Awake() override;
 
+  // A screen or level opened directly (not through the title) makes the controller from
+  // its prefab and starts the music, unless it is switched off.
+  static void EnsureInstance();
+
   // Test-only: no controller, as at program start.
   static void ResetForTests() { instance.reset(); }
 };

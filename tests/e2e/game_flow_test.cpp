@@ -46,7 +46,9 @@ class GameFlowTest : public screen_tests::ScreenTest {
       pointer.Add(state);
     }
   }
-  bool TileDone(int level) { return Shown("Canvas/Levels/Level" + std::to_string(level) + "/Check"); }
+  bool TileDone(int level) {
+    return Shown("Canvas/Levels/Level" + std::to_string(level) + "/Check");
+  }
   bool TileOpen(int level) {
     engine::SceneObject* tile = Find("Canvas/Levels/Level" + std::to_string(level));
     return tile && tile->GetComponent<engine::Button>()->interactable;
@@ -93,6 +95,7 @@ TEST_F(GameFlowTest, FromTheTitleThroughTwoLevelsAndBackOutOfTheGame) {
   Back();
   EXPECT_EQ(rt().activeSceneName(), "SplashScene");
   EXPECT_FALSE(rt().quitRequested());
+  EXPECT_EQ(MusicStarts(), 1);  // one loop all the way, never restarted
   Back();
   EXPECT_TRUE(rt().quitRequested());
 }

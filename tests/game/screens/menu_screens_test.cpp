@@ -68,10 +68,6 @@ class MenuScreensTest : public screen_tests::ScreenTest {
     auto* image = Find("Canvas/MusicButton/Glyph")->GetComponent<engine::Image>();
     return image->sprite ? image->sprite->name : "";
   }
-  int MusicStarts() {
-    auto played = Played();
-    return static_cast<int>(std::count(played.begin(), played.end(), "music"));
-  }
 };
 
 TEST_F(MenuScreensTest, TheFirstVisitOfAModeUnlocksLevelOneAndShowsOnlyThatModesProgress) {
@@ -121,6 +117,9 @@ TEST_F(MenuScreensTest, ACountdownRatingShowsItsStarsInCountdownOnly) {
 TEST_F(MenuScreensTest, CountdownThenLevelThreeLoadsLevelThreeInCountdown) {
   engine::Settings::SetInt("UnLockCOUNTDOWN3", 1);
   OpenMenuIn("CountdownCard");
+  // Opened directly, the mode screen made the persistent objects, the music playing.
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_TRUE(Music()->IsPlaying());
   Click(Tile(3));
   EXPECT_EQ(rt().activeSceneName(), "Level3");
   EXPECT_EQ(GameManager::playingLevel, 3);

@@ -93,7 +93,21 @@ class ScreenTest : public ::testing::Test {
     Step(3);  // press, release (the click), and the frame a scene load takes effect
   }
 
-  std::vector<std::string> Played() { return engine::AudioSystem::Of(rt()).headless()->Played(); }
+  // The sound effects played (the music's own source left aside).
+  std::vector<std::string> Played() {
+    std::vector<std::string> out;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(rt()).headless()->calls())
+      if (c.action != engine::AudioAction::STOP && c.source != "SoundController")
+        out.push_back(c.clip);
+    return out;
+  }
+  // How often the music was started.
+  int MusicStarts() {
+    int n = 0;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(rt()).headless()->calls())
+      n += c.action == engine::AudioAction::PLAY && c.source == "SoundController";
+    return n;
+  }
   int Stored(const std::string& key) { return engine::Settings::GetInt(key, -1); }
 
   testing_support::ScratchAssets assets;
