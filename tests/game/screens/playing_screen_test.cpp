@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
+#include "engine/ui/image.hpp"
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -600,6 +602,39 @@ TEST_F(PlayingScreenTest, TheLastLevelSaysSoAndItsNextButtonCheersAtTheLevelSele
   EventManager::FinishLevel(GameManager::playingLevel);
   Step();
   EXPECT_EQ(TextOf(kDone + "/Panel/Title"), "Level complete!");
+}
+
+TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesClearOfTheWallsAndTheTopBar) {
+  WriteLevel("Level4", {"COUNTDOWN"});
+  auto file = assets.path() / "scenes/Level4.json";
+  Json scene = Json::parse(std::ifstream(file));
+  scene["objects"].push_back({{"prefab", "SideWalls"}});
+  std::ofstream(file) << scene.dump(1);
+  Open("Level4");
+  auto* canvas = Find(S + "Timer")->GetComponentInParent<engine::Canvas>();
+  auto* camera = engine::Camera::main();
+  auto canvasX = [&](float worldX) {
+    return canvas->ScreenToCanvas(engine::Vector2{camera->WorldToScreenPoint({worldX, 0, 0}).x, 0})
+        .x;
+  };
+  // The walls' inner faces.
+  const float left = canvasX(-2.6875f + 0.125f), right = canvasX(2.6875f - 0.125f);
+  const engine::Rect bar = Find(S + "TopBar")->GetComponent<engine::RectTransform>()->rect();
+  auto check = [&](const std::string& digits) {
+    SCOPED_TRACE(digits);
+    engine::SceneObject* o = Find(digits);
+    ASSERT_NE(o, nullptr);
+    const engine::Rect r = o->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_GT(r.x, left);
+    EXPECT_LT(r.x + r.width, right);
+    EXPECT_LT(r.y + r.height, bar.y);
+    auto* plate = o->GetComponent<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->color.a, 0.8f);
+  };
+  check(S + "Timer/CountIn");
+  Seconds(3.5f);
+  check(S + "Timer/Counter");
 }
 
 }  // namespace
