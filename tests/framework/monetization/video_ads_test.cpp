@@ -110,6 +110,18 @@ TEST_F(VideoAdsTest, BothInitiatorsInTheFirstSceneBringBothDriversUpOnce) {
   ZoAudio::instance()->Play("success");
 }
 
+TEST_F(VideoAdsTest, TheShippedFirstSceneHoldsBothInitiators) {
+  testing_support::Harness h;
+  ASSERT_EQ(h.LoadScene("SplashScene"), "");
+  h.Step();
+  EXPECT_TRUE(ZoMonetization::initialized);
+  ASSERT_TRUE(framework::ZoDisplayAdsInitiator::instance);
+  ASSERT_TRUE(framework::ZoVideoAdsInitiator::instance);
+  EXPECT_FALSE(framework::ZoVideoAdsInitiator::instance->IsDestroyed());
+  EXPECT_EQ(ZoMonetization::onShowingDisplayAds.size(), 1u);
+  EXPECT_EQ(ZoMonetization::onShowingRewardVideo.size(), 1u);
+}
+
 TEST_F(VideoAdsTest, WithOnlyTheDisplayInitiatorNoVideoIsEverAvailable) {
   Start();
   Open("DisplayOnly");

@@ -121,7 +121,9 @@ TEST_F(AdvertFlowTest, ARewardedVideoWatchedToItsEndSkipsTheLevelAndOneClosedEar
 
 TEST_F(AdvertFlowTest, GameOverShowsTheLoadedInterstitialAndItsCloseRequestsANewOne) {
   Play();
-  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->gameOver(); }, 40 * 60));
+  // Out of time while the ball is still on its ledge.
+  rt().FindObjectOfType<game::TimeWindow>()->countDownTime = 2;
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->gameOver(); }, 5 * 60));
   Step();
   EXPECT_TRUE(Shown(kOver));
   ASSERT_EQ(ads->coveringKind(), "interstitial");
