@@ -29,7 +29,6 @@ class AdvertFlowTest : public screen_tests::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    testing_support::ResetAdState();
     std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/Level1.json",
                                assets.path() / "scenes/Level1.json",
                                std::filesystem::copy_options::overwrite_existing);
@@ -37,10 +36,6 @@ class AdvertFlowTest : public screen_tests::ScreenTest {
           Json::array({{{"prefab", "DisplayAdsInitiator"}}, {{"prefab", "VideoAdsInitiator"}}}));
     Write("MenuScene", Json::array({{{"name", "Menu"}}}));
     engine::Application::SetLaunchMode("countdown");
-  }
-  void TearDown() override {
-    ScreenTest::TearDown();
-    testing_support::ResetAdState();
   }
 
   // The first scene, then Level1 in the countdown mode with every advert loaded.
