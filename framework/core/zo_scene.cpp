@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "framework/core/self_reference.hpp"
 #include "framework/core/zo_scene_manager.hpp"
@@ -45,17 +46,20 @@ void ZoScene::Start() {
         fmt::format("ZoScene on \"{}\": no scene manager to register with", sceneObject()->name));
     return;
   }
+  // Its own scene before it moves: a panel takes the oldest waiting name only when that
+  // names its scene, so one that stands anywhere else (the manager's own scene, say)
+  // cannot take a name meant for the next panel. It works on as a panel without a name,
+  // and no scene is unloaded for it.
+  const std::string ownScene = sceneObject()->scene() ? sceneObject()->scene()->name() : "";
   runtime->DontDestroyOnLoad(sceneObject());
   m->loadedScenes.push_back(detail::StrongSelf(*this, this));
-  if (m->loadedScenesHandler.empty()) {
-    // Not one of the manager's loads (placed in the manager's own scene, say): it works
-    // as a panel without a name, and no scene is unloaded for it.
-    engine::Log::Warning(
-        fmt::format("ZoScene on \"{}\" registered while no scene was waiting for a panel",
-                    sceneObject()->name));
-  } else {
+  if (!m->loadedScenesHandler.empty() && m->loadedScenesHandler.front() == ownScene) {
     loadedScene = m->loadedScenesHandler.front();
     m->loadedScenesHandler.pop_front();
+  } else {
+    engine::Log::Warning(fmt::format(
+        "ZoScene on \"{}\" is not in a scene the manager is loading: it registers without a name",
+        sceneObject()->name));
   }
   // Where the manager lacks a root, its own object stands in, so nothing stays behind in
   // the scene that is about to go.
