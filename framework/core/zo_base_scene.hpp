@@ -4,6 +4,7 @@
 // and off when it hides, and its Subscription() to the manager's onScenesWasLoaded.
 // Disabling subscribes nothing away, so every enabling adds another set of the three;
 // they go only when the component is destroyed. The last one created is `instance`.
+// Derived classes that extend OnEnable or OnDestroy run the base first.
 #include <vector>
 
 #include "engine/core/reflection.hpp"
