@@ -38,7 +38,7 @@ class Follower : public framework::ZoBaseScene<Follower> {
   void Subscription() override { ++subscriptions; }
 };
 
-struct PanelSpec {
+struct PanelFile {
   std::string scene;
   int canvasOrder = 0;
   std::string loadType = "Hide";
@@ -61,7 +61,7 @@ class SceneManagerTest : public ::testing::Test {
 
   // A panel scene: the panel object holds its canvas tree "UI" (with a child), its world
   // tree "World" and a child "Extra" with an inactive grandchild, which registration clears.
-  void WritePanel(const PanelSpec& p) {
+  void WritePanel(const PanelFile& p) {
     std::string follower =
         p.follower ? fmt::format(R"(, {{"type": "Follower", "scene": "Panel {}"}})", p.scene) : "";
     std::string trees =
