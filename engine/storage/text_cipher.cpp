@@ -89,8 +89,9 @@ std::string CipherSettings::Problem() const {
   return "";
 }
 
-CipherSettings CipherSettings::Load(const std::filesystem::path& file) {
-  const std::string shown = file.string();
+CipherSettings CipherSettings::Load(const std::filesystem::path& file,
+                                    const std::string& shownName) {
+  const std::string shown = shownName.empty() ? file.string() : shownName;
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(shown, "", "cannot read the cipher settings");
   std::stringstream text;

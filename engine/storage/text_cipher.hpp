@@ -23,8 +23,9 @@ struct CipherSettings {
   std::string saltKey;       // 17 printable ASCII characters
   std::string viKey;         // 16 printable ASCII characters
 
-  // Reads and checks a settings file; throws LoadError naming the file.
-  static CipherSettings Load(const std::filesystem::path& file);
+  // Reads and checks a settings file; throws LoadError naming the file (as `shown`, or
+  // its path when that is empty).
+  static CipherSettings Load(const std::filesystem::path& file, const std::string& shown = "");
   // Empty when the three values have their form, otherwise what is wrong ("saltKey: ...").
   std::string Problem() const;
 };

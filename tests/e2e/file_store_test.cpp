@@ -173,4 +173,18 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
   EXPECT_EQ(RunZofile({"--help"}).code, 0);
 }
 
+TEST(Zofile, CheckNamesADamagedCipherSettingsFile) {
+  testing_support::ScratchAssets assets;
+  assets.Write(
+      "settings/cipher.json",
+      R"({"passwordHash": "Test pass 16 ch.", "saltKey": "salt of 17 chars!", "viKey": "short"})");
+  auto r = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+                      {"--check", "--assets", assets.path().string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("assets/settings/cipher.json: /viKey: expected 16 printable ASCII "
+                       "characters, got 5 characters\n"),
+            std::string::npos)
+      << r.err;
+}
+
 }  // namespace

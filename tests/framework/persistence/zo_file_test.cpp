@@ -65,6 +65,24 @@ class ProProfile : public Profile {
   std::string badge;
 };
 
+// Two record classes of one simple name.
+namespace shop {
+class Wallet : public framework::ZoSerializable {
+  SCRIBBALL_TYPE(Wallet)
+ public:
+  static void Describe(engine::TypeBuilder<Wallet>& t) { t.Field("coins", &Wallet::coins); }
+  int coins = 0;
+};
+}  // namespace shop
+namespace bank {
+class Wallet : public framework::ZoSerializable {
+  SCRIBBALL_TYPE(Wallet)
+ public:
+  static void Describe(engine::TypeBuilder<Wallet>& t) { t.Field("coins", &Wallet::coins); }
+  int coins = 0;
+};
+}  // namespace bank
+
 void ResetStore() {
   FileDelegate::ResetClassStateForTests();
   ZoDevice::ResetClassStateForTests();
@@ -225,6 +243,14 @@ TEST_F(ZoFileTest, RecordsAreCompactJsonInDescribedOrderAndToleratOtherVersions)
   EXPECT_EQ(old->level, 4);
   EXPECT_EQ(old->name, "player");
   EXPECT_FALSE(old->path().empty());
+}
+
+TEST_F(ZoFileTest, ClassesOfOneSimpleNameShareTheirFiles) {
+  auto mine = ZoFile::Open<shop::Wallet>("");
+  mine->coins = 12;
+  ZoFile::Save(*mine);
+  EXPECT_EQ(mine->path(), File("(Wallet).zo").string());
+  EXPECT_EQ(ZoFile::Open<bank::Wallet>("")->coins, 12);
 }
 
 TEST_F(ZoFileTest, SaveWithoutPathWritesNothing) {
