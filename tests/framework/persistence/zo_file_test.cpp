@@ -134,12 +134,9 @@ TEST_F(ZoFileTest, FirstOpenWritesTheEncipheredDefaultsAndASecondRunReadsThemBac
   EXPECT_EQ(StoredJson(file), "{\"gold\":0}");
 
   // A second run on the same data folder.
-  std::filesystem::path dataDir = harness.dataDir();
-  TempDir keep;
-  std::filesystem::copy(dataDir, keep.path(), std::filesystem::copy_options::recursive);
   harness.Shutdown();
   ResetStore();
-  Harness second(HarnessOptions{{}, keep.path()});
+  Harness second(HarnessOptions{{}, harness.dataDir()});
   EXPECT_EQ(ZoFile::Open<DataDemo>("anotherData")->gold, 250);
   EXPECT_EQ(ZoFile::Open<DataDemo>("")->gold, 0);
   second.Shutdown();
@@ -222,7 +219,7 @@ TEST_F(ZoFileTest, DamagedFilesGiveDefaultsAndStayAsTheyWere) {
   }
 }
 
-TEST_F(ZoFileTest, RecordsAreCompactJsonInDescribedOrderAndToleratOtherVersions) {
+TEST_F(ZoFileTest, RecordsAreCompactJsonInDescribedOrderAndTolerateOtherVersions) {
   auto profile = ZoFile::Open<ProProfile>("");
   EXPECT_EQ(profile->path(), File("(ProProfile).zo").string());
   EXPECT_EQ(StoredJson(profile->path()),
@@ -253,13 +250,48 @@ TEST_F(ZoFileTest, ClassesOfOneSimpleNameShareTheirFiles) {
   EXPECT_EQ(ZoFile::Open<bank::Wallet>("")->coins, 12);
 }
 
+TEST_F(ZoFileTest, AFailedWriteLeavesThePreviousFileAndANewRecordWithoutPath) {
+  auto data = ZoFile::Open<DataDemo>("");
+  data->gold = 8;
+  ZoFile::Save(*data);
+  const std::string before = FileBytes(data->path());
+  // The temporary file cannot be made (a folder stands at its name), as on a full disk.
+  std::filesystem::create_directory(data->path() + ".tmp");
+  data->gold = 9;
+  ZoFile::Save(*data);
+  harness->Pause(true);
+  EXPECT_EQ(FileBytes(data->path()), before);
+  EXPECT_TRUE(Log::Contains("Can't save the object of class DataDemo"));
+
+  std::filesystem::create_directory(File("(DataDemo)new.zo.tmp"));
+  Log::Clear();
+  auto fresh = ZoFile::Open<DataDemo>("new");
+  EXPECT_EQ(fresh->path(), "");
+  EXPECT_FALSE(fresh->cryption());
+  EXPECT_FALSE(std::filesystem::exists(File("(DataDemo)new.zo")));
+  EXPECT_TRUE(Log::Contains("Can't serialize the object of class DataDemo"));
+  EXPECT_TRUE(Log::Contains("its class must be marked serializable"));
+}
+
+TEST_F(ZoFileTest, SavesStopWithTheSceneOfTheFileDelegate) {
+  auto data = ZoFile::Open<DataDemo>("");
+  ASSERT_EQ(harness.LoadScene("RenderDemo"), "");
+  data->gold = 4;
+  harness->Pause(true);
+  harness->Quit();
+  EXPECT_EQ(StoredJson(data->path()), "{\"gold\":0}");
+  Log::Clear();
+  ZoFile::Open<DataDemo>("");
+  EXPECT_TRUE(Log::Contains("FileDelegate Initialized!"));
+  EXPECT_EQ(harness->Find("FileDelegate"), nullptr);
+}
+
 TEST_F(ZoFileTest, SaveWithoutPathWritesNothing) {
   DataDemo loose;
   loose.gold = 1;
   ZoFile::Save(loose);
   EXPECT_EQ(Log::Texts(LogLevel::ERROR).size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_empty(harness.dataDir()) ||
-              !std::filesystem::exists(File("(DataDemo).zo")));
+  EXPECT_FALSE(std::filesystem::exists(File("(DataDemo).zo")));
 }
 
 TEST_F(ZoFileTest, EachBackKeyPressRaisesOnBackOnce) {
