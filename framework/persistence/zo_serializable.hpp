@@ -9,8 +9,10 @@
 //     int32_t gold = 0;
 //   };
 //
-// The described fields, in the order described (a derived record lists its base's
-// fields first), are the stored content; `path` and `cryption` are not.
+// The described fields, in the order described, are the stored content; `path` and
+// `cryption` are not. A record class that others derive from makes its Describe a
+// template (`template <class T> static void Describe(engine::TypeBuilder<T>& t)`), so a
+// derived record calls it first and then adds its own fields.
 #include <string>
 
 #include "engine/core/object.hpp"

@@ -41,7 +41,9 @@ namespace {
 class Profile : public framework::ZoSerializable {
   SCRIBBALL_TYPE(Profile)
  public:
-  static void Describe(engine::TypeBuilder<Profile>& t) {
+  // A template, so that derived records describe these fields first.
+  template <class T>
+  static void Describe(engine::TypeBuilder<T>& t) {
     t.Field("name", &Profile::name)
         .Field("level", &Profile::level)
         .Field("sound", &Profile::sound)
@@ -59,7 +61,7 @@ class ProProfile : public Profile {
   SCRIBBALL_TYPE(ProProfile)
  public:
   static void Describe(engine::TypeBuilder<ProProfile>& t) {
-    Profile::Describe(reinterpret_cast<engine::TypeBuilder<Profile>&>(t));
+    Profile::Describe(t);
     t.Field("badge", &ProProfile::badge);
   }
   std::string badge;
