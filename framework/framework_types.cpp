@@ -9,6 +9,9 @@
 #include "framework/demos/pool_demo.hpp"
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/node_demo.hpp"
+#include "framework/persistence/file_delegate.hpp"
+#include "framework/persistence/file_demo.hpp"
+#include "framework/persistence/zo_device.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "framework/utilities/zo_pool.hpp"
 
@@ -30,6 +33,9 @@ void RegisterFrameworkTypes() {
   engine::RegisterType<PoolDemo>();
   engine::RegisterType<PoolDemoBall>();
   engine::RegisterType<DemoLoader>();
+  engine::RegisterType<ZoDevice>();
+  engine::RegisterType<FileDelegate>();
+  engine::RegisterType<FileDemo>();
 }
 
 }  // namespace framework

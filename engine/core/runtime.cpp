@@ -63,6 +63,8 @@ uint64_t RoutineFrameNow() {
   return current ? current->frameCount() : 0;
 }
 
+std::filesystem::path Runtime::DefaultAssetsDir() { return FindAssets(); }
+
 Runtime* Runtime::Current() {
   return current;
 }

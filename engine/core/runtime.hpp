@@ -65,6 +65,9 @@ class Runtime {
 
   // The runtime that game code talks to (the most recently created live one).
   static Runtime* Current();
+  // The assets folder a runtime without one uses: $SCRIBBALL_ASSETS, next to the
+  // executable, in the install prefix, else the source tree's.
+  static std::filesystem::path DefaultAssetsDir();
 
   void Frame(float dt);
 

@@ -1,6 +1,7 @@
 // The SDL window backend: a resizable, high-DPI aware window with an SDL renderer,
 // mouse and touch, F11 (or the fullscreen option) for fullscreen, frames paced to 60 Hz,
-// pause and resume when the window is hidden or minimised.
+// pause and resume when the window is hidden or minimised or the app goes to the
+// background; closing the window, the app ending on a phone and SIGTERM/SIGINT quit.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,6 +12,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop_allocations.hpp"
+#include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
@@ -57,7 +59,7 @@ class WindowBackend : public Backend {
     DesktopAllocations desktop;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(runtime, e);
-    return !closed_;
+    return !closed_ && !QuitSignals::Received();
   }
 
   float NextFrameTime() override {
@@ -170,6 +172,7 @@ class WindowBackend : public Backend {
   void Translate(Runtime& runtime, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:  // a phone ending the app
         closed_ = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
