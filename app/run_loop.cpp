@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/adverts.hpp"
 #include "app/asset_check.hpp"
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
@@ -153,6 +154,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   auto* audio = runtime.AddSystem(std::make_unique<engine::AudioSystem>(MakeAudio(o)));
   audio->SetMuted(o.mute);
   runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));
+  InstallAdverts(runtime, o);
 
   std::string scene = !o.scene.empty() ? o.scene
                       : player         ? player->replay().scene
@@ -166,6 +168,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   std::string loadError = runtime.LoadSceneNow(scene);
   if (!loadError.empty()) return Usage(err, loadError);
+  EnsureAdvertDrivers(runtime);
 
   std::optional<ReplayRecorder> recorder;
   if (!o.record.empty()) recorder.emplace(scene, mode);

@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/replay_file.hpp"
 #include "tests/support/app_process.hpp"
@@ -56,10 +59,10 @@ TEST_F(AppTest, VersionAndHelp) {
 
   AppResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
-        "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
-        "--size WxH", "--check", "--dump FILE", "--version", "--mode classic|countdown"})
+  for (const char* flag : {"--scene NAME", "--headless", "--frames N", "--replay FILE",
+                           "--record FILE", "--screenshot FILE", "--data-dir DIR", "--assets DIR",
+                           "--mute", "--fullscreen", "--size WxH", "--check", "--dump FILE",
+                           "--version", "--mode classic|countdown", "--no-ads"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -74,6 +77,43 @@ TEST_F(AppTest, EveryRunFlagIsAccepted) {
   AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});
   EXPECT_EQ(notAFolder.exitCode, 2);
   EXPECT_NE(notAFolder.err.find("--data-dir: cannot use"), std::string::npos) << notAFolder.err;
+}
+
+// Whether the dump holds an object of this name, and whether it is active.
+std::optional<bool> ActiveInDump(const nlohmann::json& j, const std::string& name) {
+  if (j.is_object()) {
+    if (j.contains("name") && j["name"] == name && j.contains("active"))
+      return j["active"].get<bool>();
+    for (const auto& [key, value] : j.items())
+      if (auto found = ActiveInDump(value, name)) return found;
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      if (auto found = ActiveInDump(value, name)) return found;
+  }
+  return std::nullopt;
+}
+
+TEST_F(AppTest, ALevelOpenedDirectlyBringsTheAdvertDriversUpOnceAndNoAdsTurnsAdvertsOff) {
+  for (bool noAds : {false, true}) {
+    SCOPED_TRACE(noAds ? "--no-ads" : "adverts on");
+    std::vector<std::string> args{"--headless", "--scene", "Level1",        "--frames",
+                                  "200",        "--dump",  File("ads.json")};
+    if (noAds) args.push_back("--no-ads");
+    AppResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string all = r.out + r.err;
+    for (const char* line : {"ZoMonetization initialized!", "LocalDisplayAds Initialized",
+                             "ZoVideoAds Initialized."}) {
+      size_t first = all.find(line);
+      EXPECT_NE(first, std::string::npos) << line;
+      EXPECT_EQ(all.find(line, first + 1), std::string::npos) << line;
+    }
+    nlohmann::json dump = nlohmann::json::parse(Slurp(File("ads.json")));
+    EXPECT_EQ(ActiveInDump(dump, "DisplayAdsInitiator"), true);
+    EXPECT_EQ(ActiveInDump(dump, "VideoAdsInitiator"), true);
+    // The skip button shows once a rewarded video is ready, which never happens without adverts.
+    EXPECT_EQ(ActiveInDump(dump, "SkipButton"), !noAds);
+  }
 }
 
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
