@@ -189,8 +189,12 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
 Replay ReplayFile::Read(const std::filesystem::path& file, const std::string& shownAs) {
   std::string shown = shownAs.empty() ? file.string() : shownAs;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw LoadError(shown, "", "no such replay file");
+  auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) throw LoadError(shown, "", "no such replay file");
+  if (std::filesystem::is_directory(status))
+    throw LoadError(shown, "", "a folder, not a replay file");
+  if (!std::filesystem::is_regular_file(status))
+    throw LoadError(shown, "", "not a regular file, so not a replay file");
   auto size = std::filesystem::file_size(file, ec);
   if (ec) throw LoadError(shown, "", "cannot be read");
   if (size > kMaxBytes) throw LoadError(shown, "", "a replay file larger than 32 MiB");
