@@ -141,6 +141,8 @@ void Runtime::Frame(float dt) {
   ResumeRoutines(true);
   for (auto& s : systems_) s->EndOfFrame(*this);
   FlushDestroys();
+  // The frame's settings writes land together or not at all.
+  if (settings_) settings_->Commit();
   current = saved;
 }
 

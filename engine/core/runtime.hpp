@@ -13,7 +13,8 @@
 //   7. routines waiting for the next frame or for seconds;
 //   8. LateUpdate;
 //   9. drawing (systems);
-//  10. routines waiting for the end of the frame; deferred destroys.
+//  10. routines waiting for the end of the frame; deferred destroys; the settings
+//      written in the frame, committed as one transaction.
 #include <filesystem>
 #include <functional>
 #include <memory>
