@@ -1,6 +1,7 @@
 // The scribball app as a child process: its command line, exit codes, --check, the
 // screenshot, and a replay round trip that must end in the same state.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -190,6 +191,56 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(be32(16), 90);
   EXPECT_EQ(be32(20), 160);
+}
+
+// Output files are written whole or not at all: through a symbolic link to its target,
+// never over a device or a pipe, and a disk that fills up leaves no file behind; every
+// failure exits 2 with one line.
+TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> run = {"--headless", "--frames", "2", "--size", "90x160"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  // Through a link: the link stays, its target gets the recording.
+  fs::path real = File("real.json"), link = File("link.json");
+  fs::create_symlink(real, link);
+  AppResult through = Run(with({"--record", link.string()}));
+  ASSERT_EQ(through.exitCode, 0) << through.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_NO_THROW(app::ReplayFile::Read(real));
+
+  // A pipe stands for what is not a regular file (a device node as well).
+  fs::path pipe = File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const char* flag : {"--record", "--dump", "--screenshot"}) {
+    AppResult refused = Run(with({flag, pipe.string()}));
+    EXPECT_EQ(refused.exitCode, 2) << flag;
+    EXPECT_EQ(refused.err, "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                               "\": not a regular file (a device or a pipe); refusing to replace "
+                               "it\n");
+    EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
+  }
+  AppResult full = Run(with({"--screenshot", "/dev/full"}));
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
+
+  // A disk that fills up (a file-size limit of 512 bytes): nothing is left behind.
+  std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", app,
+                                      "--data-dir", File("data")};
+  fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
+  for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
+    limited.push_back(arg);
+  AppResult cut = RunProgram("/bin/sh", limited);
+  EXPECT_EQ(cut.exitCode, 2) << cut.err;
+  EXPECT_NE(cut.err.find("--dump: cannot write \"" + dump.string() + "\": File too large"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_NE(cut.err.find("--screenshot: cannot write"), std::string::npos) << cut.err;
+  EXPECT_TRUE(fs::is_empty(File("out")));  // no half file, no partial file
 }
 
 TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
