@@ -152,6 +152,9 @@ class Runtime {
   const RuntimeOptions& options() const { return options_; }
   const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
+  // The error line of a damaged assets/settings/physics.json (its layer names are what
+  // every scene names), empty when it is sound; the app stops with it.
+  const std::string& settingsError() const { return settingsError_; }
 
   // Internal hooks used by SceneObject/Component.
   void NotifyActivated(SceneObject& object);
@@ -220,6 +223,7 @@ class Runtime {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SettingsStore> settings_;
+  std::string settingsError_;
 };
 
 // ---- class-wide façades over the current runtime, in the engine's style --------------

@@ -264,8 +264,11 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
   auto file = ScenePath(resources, sceneName);
   if (!Resources::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos)
     throw LoadError("scene " + Quoted(sceneName), "", "not a scene name");
+  if (sceneName.size() > 200)
+    throw LoadError("scene " + Quoted(sceneName), "", "not a scene name (over 200 characters)");
   std::string shown = resources.DisplayPath(file);
-  if (!std::filesystem::exists(file)) throw LoadError(shown, "", "no such scene");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw LoadError(shown, "", "no such scene");
   Json root = resources.ReadJson(file);
   TreeBuilder builder(resources, shown, 0);
   if (!root.is_object())
@@ -292,7 +295,8 @@ BuiltTree SceneLoader::BuildPrefab(Resources& resources, const Prefab& prefab) {
 std::shared_ptr<Prefab> Prefab::LoadAsset(Resources& resources, const std::string& name) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "prefabs" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   auto prefab = std::make_shared<Prefab>();
   prefab->file = resources.DisplayPath(file);
   prefab->description = resources.ReadJson(file);
@@ -316,7 +320,8 @@ std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const 
                                                     const TypeInfo* expected) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a data asset");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));

@@ -137,6 +137,47 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
   }
 }
 
+// Damaged or odd input ends the run with one short line that names the file and says
+// what is wrong with it.
+TEST_F(AppTest, DamagedInputIsOneShortLineNamingTheFile) {
+  namespace fs = std::filesystem;
+  fs::path assets = File("assets");
+  fs::copy(SourceAssets(), assets, fs::copy_options::recursive);
+  fs::create_directories(assets / "scenes" / "Folder.json");
+  std::string replay = File("elsewhere.json");
+  std::ofstream(replay) << R"({"format": "scribball-replay", "version": 1, "scene": "Nowhere",
+                               "outcome": "finished", "events": []})";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  std::vector<Case> cases{
+      {{"--assets", assets.string(), "--scene", "Folder"},
+       "assets/scenes/Folder.json: a folder, not a file"},
+      {{"--replay", scratch.path().string()},
+       scratch.path().string() + ": a folder, not a replay file"},
+      {{"--replay", "/dev/zero"}, "/dev/zero: not a regular file, so not a replay file"},
+      {{"--replay", replay}, replay + ": /scene: assets/scenes/Nowhere.json: no such scene"},
+      {{"--scene", std::string(5000, 's')},
+       "scene \"" + std::string(51, 's') + "..." + std::string(57, 's') +
+           "\": not a scene name (over 200 characters)"},
+  };
+  for (auto& c : cases) {
+    c.args.insert(c.args.begin(), {"--headless", "--frames", "1"});
+    AppResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.line;
+    EXPECT_EQ(r.err, "scribball: " + c.line + "\n");
+  }
+  // A damaged physics.json is told once, as the reason of the exit, not blamed on the
+  // prefabs that name its layers.
+  std::ofstream(assets / "settings" / "physics.json") << "{\"layers\": [";
+  AppResult r = Run({"--headless", "--frames", "1", "--assets", assets.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_TRUE(r.err.starts_with("scribball: assets/settings/physics.json: malformed JSON"))
+      << r.err;
+}
+
 TEST_F(AppTest, CheckPassesOnTheShippedAssetsAndNamesEveryBrokenFile) {
   AppResult shipped = Run({"--check"});
   EXPECT_EQ(shipped.exitCode, 0) << shipped.err;

@@ -81,3 +81,49 @@ TEST(LoadBoundsTest, PrefabFanOutIsBoundedByObjectsPerLoad) {
   EXPECT_LT(error.size(), 200u);
   EXPECT_EQ(h->scenes().size(), 0u);
 }
+
+// Asset names are checked as text; a symbolic link inside the assets folder must still
+// not reach a file outside it. What is not a file, and pictures larger than the image
+// library should be handed, are refused with one line naming the file.
+TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
+  ScratchAssets assets;
+  testing_support::TempDir outside;
+  auto secret = outside.Write("Secret.json", R"({"name": "Secret"})");
+  std::filesystem::create_symlink(secret, assets.path() / "prefabs" / "Secret.json");
+  std::filesystem::create_symlink(outside.path(), assets.path() / "prefabs" / "Out");
+  assets.Write("prefabs/Inner.json", R"({"name": "Inner"})");
+  std::filesystem::create_symlink(assets.path() / "prefabs" / "Inner.json",
+                                  assets.path() / "prefabs" / "Alias.json");
+  std::filesystem::create_directories(assets.path() / "scenes" / "Folder.json");
+  // A PNG header declaring 100000 x 100000 pixels.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+  assets.Write("resources/sprites/Huge.png", png);
+  assets.Write("resources/sprites/Fake.png", "GIF89a, not a PNG at all");
+  struct Case {
+    std::string scene, error;
+  };
+  std::vector<Case> cases{
+      {R"({"objects": [{"prefab": "Secret"}]})",
+       "assets/prefabs/Secret.json: a link that leads outside the assets folder"},
+      {R"({"objects": [{"prefab": "Out/Secret"}]})",
+       "assets/prefabs/Out/Secret.json: a link that leads outside the assets folder"},
+      {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Huge"}]}]})",
+       "assets/resources/sprites/Huge.png: a picture of 100000x100000 pixels; at most 8192 a "
+       "side"},
+      {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Fake"}]}]})",
+       "assets/resources/sprites/Fake.png: not a PNG file"},
+  };
+  Harness h(assets.path());
+  for (auto& c : cases) {
+    assets.Write("scenes/Case.json", c.scene);
+    std::string error = h.LoadScene("Case");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  assets.Write("scenes/Case.json", R"({"objects": [{"prefab": "Alias"}]})");
+  EXPECT_EQ(h.LoadScene("Case"), "");  // a link that stays inside is fine
+  EXPECT_EQ(h.LoadScene("Folder"), "assets/scenes/Folder.json: a folder, not a file");
+  std::string longName(5000, 'n');
+  std::string error = h.LoadScene(longName);
+  EXPECT_NE(error.find("not a scene name"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 200u);
+}
