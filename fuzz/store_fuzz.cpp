@@ -14,16 +14,19 @@
 #include "engine/storage/settings_store.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // In memory where there is a shared-memory folder: every commit waits for its sync.
   static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("scribball-store-fuzz-" + std::to_string(getpid()));
+      (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path()) /
+      ("scribball-store-fuzz-" + std::to_string(getpid()));
   engine::Log::SetEcho(false);
   engine::Log::Clear();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
   auto file = dir / "settings.db";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   bool persistent = false;
   {
     engine::SettingsStore store(file);

@@ -124,8 +124,11 @@ bool SettingsStore::OpenReadOnly() {
 }
 
 bool SettingsStore::Check() {
+  // The full check, not the quick one: a key damaged in its row but not in its index
+  // passes the quick check, and a write then updates the damaged row instead of adding
+  // the key. The store is small, so this is cheap.
   sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+  bool ok = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW &&
             std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
   sqlite3_finalize(st);
