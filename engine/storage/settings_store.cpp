@@ -16,6 +16,10 @@ namespace {
 // How long an instance waits for another that holds the database (its schema being
 // created, a commit under way) before it gives up.
 constexpr int kBusyMilliseconds = 10000;
+constexpr int kCommitBusyMilliseconds = 2000;
+// After a commit found the database held by someone else, the next waits this long, so a
+// lock held for good does not stall every frame.
+constexpr auto kBusyBackOff = std::chrono::seconds(2);
 
 bool Busy(int rc) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
@@ -73,6 +77,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 SettingsStore::~SettingsStore() {
+  retryAt_ = {};  // the last chance
   Commit();
   Close();
 }
@@ -96,6 +101,8 @@ int SettingsStore::Open() {
                                   nullptr);
       rc != SQLITE_OK)
     return rc;
+  // Opening waits long for other instances; a commit in the frame loop waits less.
+  sqlite3_busy_timeout(db_, kCommitBusyMilliseconds);
   return sqlite3_prepare_v2(db_,
                             "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -204,6 +211,7 @@ bool SettingsStore::Commit() {
     pending_.clear();
     return false;
   }
+  if (std::chrono::steady_clock::now() < retryAt_) return false;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     sqlite3_reset(upsert_);
@@ -216,6 +224,7 @@ bool SettingsStore::Commit() {
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     std::string why = sqlite3_errmsg(db_);
+    if (Busy(sqlite3_errcode(db_))) retryAt_ = std::chrono::steady_clock::now() + kBusyBackOff;
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     // Told once until a commit lands again; the changes wait for the next commit.
     if (!commitFailedLogged_)

@@ -12,6 +12,7 @@
 // that cannot be written, a lock held) is loaded read-only with one warning that changes
 // will not be saved; one that cannot be opened at all is left alone and the store keeps
 // values in memory.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -59,6 +60,7 @@ class SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   bool readOnly_ = false;
   bool commitFailedLogged_ = false;
+  std::chrono::steady_clock::time_point retryAt_;  // no commit before (a lock was held)
   mutable std::unordered_map<std::string, int> cache_;
   std::map<std::string, int> pending_;  // set but not yet committed
 };
