@@ -1,7 +1,8 @@
-// The whole game killed at random moments while a level's recorded solution finishes
-// it: the finish (the level completed) and the next level's unlock are stored together
-// or not at all, and the store is never damaged. SCRIBBALL_CRASH_RUNS sets the number of
-// kills (a few dozen by default; run it with 500 or more by hand).
+// Progress of the whole game: killed at random moments while a level's recorded solution
+// finishes it, the finish (the level completed) and the next level's unlock are stored
+// together or not at all, and the store is never damaged (SCRIBBALL_CRASH_RUNS sets the
+// number of kills: a few dozen by default; run it with 500 or more by hand). Instances
+// started at once on one data folder all save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/storage/settings_store.hpp"
@@ -102,4 +105,26 @@ TEST(FinishCrashTest, AKilledFinishIsStoredWholeOrNotAtAll) {
               stored, nothing, partial, damaged);
   EXPECT_EQ(partial, 0);
   EXPECT_EQ(damaged, 0);
+}
+
+TEST(FinishCrashTest, InstancesStartedAtOnceAllSaveTheirFinish) {
+  std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
+  std::string solution = (testing_support::SourceAssets() / "solutions" / "Level1.json").string();
+  for (int round = 0; round < 2; ++round) {
+    TempDir data("scribball-instances");
+    std::vector<testing_support::AppResult> results(8);
+    std::vector<std::thread> instances;
+    for (auto& result : results)
+      instances.emplace_back([&] {
+        result = testing_support::RunProgram(
+            app, {"--headless", "--data-dir", data.path().string(), "--replay", solution});
+      });
+    for (auto& t : instances) t.join();
+    for (auto& r : results) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(r.err.find("settings store"), std::string::npos) << r.err;
+    }
+    Stored s = ReadProgress(data.path());
+    EXPECT_TRUE(s.completed && s.unlocked && !s.damaged);
+  }
 }
