@@ -54,11 +54,13 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   int rc = Open();
-  if (rc == SQLITE_OK && Check()) return;
+  if (rc == SQLITE_OK) rc = Check();
+  if (rc == SQLITE_OK) return;
   // Only a file that SQLite finds damaged is moved aside; one that cannot be written
   // (no permission, a read-only file system, a lock held) is read if it can be, and one
   // that cannot be opened at all (a folder in its place) is left alone.
-  bool damaged = rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  cache_.clear();
   Close();
   if (!damaged && std::filesystem::is_regular_file(file_, ec) && OpenReadOnly()) {
     Log::Warning(fmt::format(
@@ -68,7 +70,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
     return;
   }
   if (damaged && std::filesystem::is_regular_file(file_, ec) && MoveAside("it is damaged")) {
-    if (Open() == SQLITE_OK && Check()) return;
+    if (Open() == SQLITE_OK && Check() == SQLITE_OK) return;
     Close();
   }
   Log::Warning(
@@ -119,7 +121,7 @@ bool SettingsStore::OpenReadOnly() {
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(db_, 200);
-      if (Check()) {
+      if (Check() == SQLITE_OK) {
         readOnly_ = true;
         return true;
       }
@@ -130,20 +132,29 @@ bool SettingsStore::OpenReadOnly() {
   return false;
 }
 
-bool SettingsStore::Check() {
+int SettingsStore::Check() {
   // The full check, not the quick one: a key damaged in its row but not in its index
   // passes the quick check, and a write then updates the damaged row instead of adding
-  // the key. The store is small, so this is cheap.
+  // the key. The store is small, so this is cheap. Another instance holding the file
+  // for a moment is waited for, and is no sign of damage.
   sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  if (rc == SQLITE_OK)
+    while (Busy(rc = sqlite3_step(st)) && std::chrono::steady_clock::now() < until) {
+      sqlite3_reset(st);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  if (rc == SQLITE_ROW)
+    rc = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok"
+             ? SQLITE_OK
+             : SQLITE_CORRUPT;
   sqlite3_finalize(st);
-  if (!ok) return false;
+  if (rc != SQLITE_OK) return rc;
   // Load everything once: reads then come from memory.
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  int rc;
+  if (rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr);
+      rc != SQLITE_OK)
+    return rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
     // By length: a key may hold any byte, NUL included.
@@ -152,7 +163,7 @@ bool SettingsStore::Check() {
         sqlite3_column_int(st, 1);
   }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SettingsStore::Close() {

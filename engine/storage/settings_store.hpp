@@ -49,7 +49,7 @@ class SettingsStore {
  private:
   int Open();  // an SQLite result code
   bool OpenReadOnly();
-  bool Check();
+  int Check();  // an SQLite result code; the values are loaded when SQLITE_OK
   void Close();
   bool MoveAside(const std::string& why);
 
