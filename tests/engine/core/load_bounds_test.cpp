@@ -15,16 +15,17 @@ using testing_support::ScratchAssets;
 
 namespace {
 
-// A scene of one static collider of the given type with n points; dense ones lie on a
-// tiny circle, so every segment overlaps every other.
-std::string ColliderScene(const std::string& type, size_t n, bool dense, unsigned seed = 1) {
+// A scene of one static collider of the given type with n points, on a circle (dense: a
+// tiny one, so every segment overlaps every other) or at random.
+std::string ColliderScene(const std::string& type, size_t n, bool circle, float radius = 0.01f,
+                          unsigned seed = 1) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> spread(-3, 3);
   std::string points;
   for (size_t i = 0; i < n; ++i) {
     float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    float x = dense ? 0.01f * std::cos(a) : spread(rng);
-    float y = dense ? 0.01f * std::sin(a) : spread(rng);
+    float x = circle ? radius * std::cos(a) : spread(rng);
+    float y = circle ? radius * std::sin(a) : spread(rng);
     points += (i ? ", [" : "[") + std::to_string(x) + ", " + std::to_string(y) + "]";
   }
   return R"({"objects": [{"name": "Shape", "components": [{"type": ")" + type +
@@ -42,16 +43,16 @@ TEST(LoadBoundsTest, ColliderPointCountsAreBounded) {
                ColliderScene("EdgeCollider2D", EdgeCollider2D::kMaxPoints, true));
   assets.Write("scenes/Polygon.json", ColliderScene("PolygonCollider2D", 20000, false));
   assets.Write("scenes/PolygonMost.json",
-               ColliderScene("PolygonCollider2D", PolygonCollider2D::kMaxPoints, false));
+               ColliderScene("PolygonCollider2D", PolygonCollider2D::kMaxPoints, true, 2));
   Harness h(assets.path());
   EXPECT_EQ(h.LoadScene("Edge"),
             "assets/scenes/Edge.json: /objects/0/components/0/points: more than 4096 items "
             "(50000)");
   EXPECT_EQ(h.LoadScene("Polygon"),
-            "assets/scenes/Polygon.json: /objects/0/components/0/points: more than 1000 items "
+            "assets/scenes/Polygon.json: /objects/0/components/0/points: more than 256 items "
             "(20000)");
-  // The most a file may give loads and steps: a dense chain of that many segments and a
-  // random outline of that many points.
+  // The most a file may give loads and steps: a dense chain of that many segments and an
+  // outline of that many points.
   ASSERT_EQ(h.LoadScene("EdgeMost"), "");
   h.Step(3);
   ASSERT_EQ(h.LoadScene("PolygonMost"), "");
