@@ -87,6 +87,9 @@ class Runtime {
   // destroyed and the new scene's objects are created. A file that fails to load is
   // logged as one line and the current scene stays.
   void LoadScene(const std::string& name);
+  // The load happens at step 1 of the next frame; its objects' Start hooks run in that
+  // frame's step 3, before routines resume (step 7), so a routine that polls isDone once
+  // per frame finds the new scene started.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
   // Loads a scene at once (used by the app and tests for the first scene); returns the

@@ -51,11 +51,34 @@ class Gadget : public Component {
   void OnDestroy() override { teardown.push_back(sceneObject()->name); }
 };
 
+// Notes its Start; a Poller notes when its routine sees an additive load done.
+std::vector<std::string> order;
+class Starter : public Component {
+  SCRIBBALL_TYPE(Starter)
+ public:
+  static void Describe(TypeBuilder<Starter>&) {}
+  void Start() override { order.push_back("Start " + sceneObject()->name); }
+};
+class Poller : public Component {
+  SCRIBBALL_TYPE(Poller)
+ public:
+  static void Describe(TypeBuilder<Poller>&) {}
+  void Start() override { StartRoutine(Poll()); }
+  Routine Poll() {
+    auto op = Runtime::Current()->LoadSceneAsync("Started", true);
+    while (!op->isDone) co_await NextFrame{};
+    order.push_back("routine sees the load done");
+  }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterType<Gadget>();
+    RegisterType<Starter>();
+    RegisterType<Poller>();
     teardown.clear();
+    order.clear();
     assets.Write("scenes/A.json",
                  R"({"objects": [{"name": "a1", "components": [{"type": "Gadget"}]},
                                                    {"name": "a2", "components": [{"type": "Gadget"}]}]})");
@@ -103,6 +126,18 @@ TEST_F(SceneTest, AdditiveLoadsAddScenesAndKeepTheActiveOne) {
   EXPECT_TRUE(missing->isDone);
   EXPECT_TRUE(missing->failed);
   EXPECT_TRUE(Log::Contains("cannot unload scene \"A\": it is not loaded"));
+}
+
+// What a routine that polls a load once per frame may rely on: the loaded scene's first
+// frame hooks have run by the time it sees the load done.
+TEST_F(SceneTest, ARoutinePollingAnAdditiveLoadFindsItsSceneStarted) {
+  assets.Write("scenes/Started.json",
+               R"({"objects": [{"name": "s1", "components": [{"type": "Starter"}]}]})");
+  Harness h(assets.path());
+  ASSERT_EQ(h.LoadScene("C"), "");
+  h.Create("poller")->AddComponent<Poller>();
+  h.Step(3);
+  EXPECT_EQ(order, (std::vector<std::string>{"Start s1", "routine sees the load done"}));
 }
 
 TEST_F(SceneTest, AsynchronousSingleLoadReplacesEverythingButSurvivors) {
