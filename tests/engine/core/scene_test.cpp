@@ -305,15 +305,18 @@ TEST_F(SceneTest, FileErrorsNameTheFileAndTheJsonPath) {
        R"(!{"objects": [{"prefab": "Plain", "components": [{"type": "Gadget", "sped": 1}]}]})",
        at + "/objects/0/components/0/sped: unknown field \"sped\" of Gadget"},
   };
-  // Nesting deeper than the builder allows, in one file and through prefabs.
+  // Nesting deeper than the builder allows, in one file and through prefabs. The line
+  // keeps the path's first and last steps.
+  auto steps = [](int n) {
+    std::string p;
+    for (int i = 0; i < n; ++i) p += "/children/0";
+    return p;
+  };
   std::string deep = "{}";
   for (int i = 0; i < 100; ++i) deep = R"({"children": [)" + deep + "]}";
-  cases.push_back(
-      {"objects nested too deeply", "!{\"objects\": [" + deep + "]}", at + "/objects/0" + [] {
-         std::string p;
-         for (int i = 0; i < 100; ++i) p += "/children/0";
-         return p;
-       }() + ": objects nested too deeply (more than 100 levels)"});
+  cases.push_back({"objects nested too deeply", "!{\"objects\": [" + deep + "]}",
+                   at + "/objects/0" + steps(4) + "/..." + steps(5) +
+                       ": objects nested too deeply (more than 100 levels)"});
   std::string half = "{}";
   for (int i = 0; i < 60; ++i) half = R"({"children": [)" + half + "]}";
   assets.Write("prefabs/Tall.json", half);
@@ -325,12 +328,7 @@ TEST_F(SceneTest, FileErrorsNameTheFileAndTheJsonPath) {
                          return inner;
                        }() +
                        "]}]}",
-                   std::string("assets/prefabs/Tall.json: ") +
-                       [] {
-                         std::string p;
-                         for (int i = 0; i < 49; ++i) p += "/children/0";
-                         return p;
-                       }() +
+                   "assets/prefabs/Tall.json: " + steps(5) + "/..." + steps(5) +
                        ": objects nested too deeply (more than 100 levels)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
