@@ -3,6 +3,9 @@
 // pause and resume when the window is hidden or minimised.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -65,12 +68,17 @@ class WindowBackend : public Backend {
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+#ifdef __EMSCRIPTEN__
+    // A page must hand control back to the browser every frame, or it never draws.
+    emscripten_sleep(elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+#else
     if (elapsed < kFrameSeconds) {
       double wait = kFrameSeconds - elapsed;
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
       while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency < kFrameSeconds) {
       }
     }
+#endif
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = first_ ? kFrameSeconds : static_cast<double>(now - last_) / frequency;
     first_ = false;
@@ -263,6 +271,21 @@ class WindowBackend : public Backend {
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when the browser's back button is pressed: the game hears the
+// platform's back key, as on a phone.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+#endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/persistent_storage.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -133,6 +134,8 @@ void SettingsStore::SetInt(const std::string& key, int value) {
   if (rc != SQLITE_DONE)
     Log::Warning(
         fmt::format("settings store: writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+  else
+    FlushPersistentStorage();
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
