@@ -90,9 +90,15 @@
     onExit: function (code) {
       Module.exitStatus = code;
       flush();
-      status.textContent = "Thanks for playing. Tap to play again.";
+      if (params.has("replay")) {
+        // A replay leaves its last picture in view, with its verdict below it.
+        status.classList.add("verdict");
+        status.textContent = code === 0 ? "Replay: outcome reached" : "Replay: outcome missed";
+      } else {
+        status.textContent = "Thanks for playing. Tap to play again.";
+        status.addEventListener("click", function () { location.reload(); }, { once: true });
+      }
       status.hidden = false;
-      status.addEventListener("click", function () { location.reload(); }, { once: true });
     },
     setStatus: function (text) { if (text) status.textContent = text; },
   };

@@ -86,9 +86,27 @@ class WindowBackend : public Backend {
     return static_cast<float>(dt);
   }
 
-  void Present(Runtime&) override {
+  void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
     SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    // The page shows which scene is open and how long the frame's work took, from the
+    // end of its wait to here (its tests read them).
+    double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+    std::string scene = runtime.activeSceneName();
+    EM_ASM(
+        {
+          Module.scene = UTF8ToString($0);
+          Module.frames = (Module.frames || 0) + 1;
+          const times = Module.frameTimes || (Module.frameTimes = []);
+          times.push($1);
+          if (times.length > 600) times.shift();
+        },
+        scene.c_str(), work);
+#else
+    (void)runtime;
+#endif
   }
 
   bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
