@@ -164,12 +164,19 @@ try {
 
   // 6. A recorded solution replayed in the page finishes its level.
   await page.goto(url + "?replay=Level1");
-  const exited = await page.waitForFunction(() => Module.exitStatus !== null, null, { timeout: 120000 }).then(() => true, () => false);
+  // The game closes its picture when the replay ends: the last view before that is kept.
+  let exited = false, lastView = null;
+  for (const end = Date.now() + 120000; Date.now() < end;) {
+    if (await page.evaluate(() => window.Module && Module.exitStatus !== null)) { exited = true; break; }
+    lastView = await page.screenshot();
+    await page.waitForTimeout(150);
+  }
+  if (lastView) fs.writeFileSync(path.join(shots, "8-replay-last-view.png"), lastView);
   const status = await page.evaluate(() => Module.exitStatus);
   const log = await page.evaluate(() => Module.log.join("\n"));
   check(exited && status === 0, "the Level1 solution replayed in the page finishes the level (exit " + status + ")");
   await page.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
-  await shot(page, "8-replay-finished");
+  await shot(page, "8-replay-verdict");
 
   // 7. The progress survives a reload.
   await page.goto(url);
