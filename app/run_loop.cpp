@@ -136,6 +136,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.headless = o.headless;
   std::unique_ptr<engine::Runtime> ownedRuntime = engine::CreateRuntime(ro);
   engine::Runtime& runtime = *ownedRuntime;
+  // A damaged physics.json is the reason to stop, before any scene that names its layers.
+  if (!o.check && !runtime.settingsError().empty()) return Usage(err, runtime.settingsError());
 
   if (o.check) {
     CheckReport report = CheckAssets(runtime);
@@ -164,6 +166,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   try {
     engine::SceneLoader::BuildScene(runtime.resources(), scene);
   } catch (const engine::LoadError& e) {
+    // A scene the replay named is the replay's fault: the line names the replay too.
+    if (o.scene.empty() && player) return Usage(err, o.replay.string() + ": /scene: " + e.what());
     return Usage(err, e.what());
   }
   std::string loadError = runtime.LoadSceneNow(scene);
