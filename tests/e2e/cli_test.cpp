@@ -299,18 +299,20 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   for (const char* flag : {"--record", "--dump", "--screenshot"}) {
     AppResult refused = Run(with({flag, pipe.string()}));
     EXPECT_EQ(refused.exitCode, 2) << flag;
-    EXPECT_EQ(refused.err, "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
-                               "\": not a regular file (a device or a pipe); refusing to replace "
-                               "it\n");
+    EXPECT_EQ(LastLine(refused.err),
+              "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                  "\": not a regular file (a device or a pipe); refusing to replace "
+                  "it\n");
     EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
   }
   AppResult full = Run(with({"--screenshot", "/dev/full"}));
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
-  // A disk that fills up (a file-size limit of 512 bytes): nothing is left behind.
+  // A disk that fills up (a file-size limit of 1 KiB, which leaves room for the run's own
+  // log lines on its standard error): nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
-  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", app,
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
