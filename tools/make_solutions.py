@@ -36,11 +36,11 @@ SOLUTIONS = {
     # A ramp from the post through the key, resting on the key's post.
     "Level4": [(30, [(0.9, -0.33), (-1.7, -1.5)], 15)],
     # A ramp from the post down to the cyan gate.
-    "Level5": [(30, [(-2.2, -1.08), (1.3, -4.3)], 15)],
+    "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
     # Once the hidden step shows: a ramp resting on it and on the cup's rim.
-    "Level6": [(150, [(1.3, -0.62), (-0.25, -2.85)], 15)],
-    # Under the ferry's far end, from the wall bracket down over the post.
-    "Level7": [(30, [(2.45, 0.1), (1.2, -1.25)], 15)],
+    "Level6": [(150, [(1.4, -0.55), (-1.7, -2.95)], 15)],
+    # Under the ferry's far end, from the wall bracket down onto the cup's rim.
+    "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
     "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
 }
