@@ -43,6 +43,8 @@ SOLUTIONS = {
     "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
     "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
+    # Gravity up: a stroke that rests under the hanger and rises under the fin to the switch.
+    "Level9": [(30, [(-2.45, 2.05), (1.7, 2.8)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
