@@ -45,6 +45,8 @@ SOLUTIONS = {
     "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
     # Gravity up: a stroke that rests under the hanger and rises under the fin to the switch.
     "Level9": [(30, [(-2.45, 2.05), (1.7, 2.8)], 15)],
+    # A short line dropped on the key that only a stroke works.
+    "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
