@@ -47,6 +47,8 @@ SOLUTIONS = {
     "Level9": [(30, [(-2.45, 2.05), (1.7, 2.8)], 15)],
     # A short line dropped on the key that only a stroke works.
     "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
+    # From the wall bracket down over the low post to the first invert switch.
+    "Level11": [(30, [(2.45, -0.9), (0.6, -2.75)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
