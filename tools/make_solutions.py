@@ -127,7 +127,7 @@ def main():
     ap.add_argument("--app", default=os.path.join(ROOT, "build", "debug", "app", "scribball"))
     ap.add_argument("--trace", action="store_true", help="on a miss, say where the balls ended")
     ap.add_argument("--idle", action="store_true",
-                    help="also check that no level finishes without input")
+                    help="also check that no level finishes without input in countdown mode")
     ap.add_argument("levels", nargs="*", type=int)
     args = ap.parse_args()
     levels = args.levels or sorted({int(n.split("-")[0][5:]) for n in SOLUTIONS})
@@ -155,11 +155,11 @@ def main():
             with tempfile.TemporaryDirectory() as scratch:
                 idle = os.path.join(scratch, "idle.json")
                 with open(idle, "w") as f:
-                    f.write(format_replay(scene, [], "gameover", 7200))
+                    f.write(format_replay(scene, [], "finished", 7200))
                 run = play(args.app, idle, "countdown")
-                if run.returncode != 0:
+                if run.returncode == 0:
                     failed += 1
-                    print(f"{scene}: does not time out without input: {run.stdout.strip()}")
+                    print(f"{scene}: finishes by itself without input: {run.stdout.strip()}")
     return 1 if failed else 0
 
 

@@ -127,6 +127,25 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   int Number() const { return GetParam(); }
   std::string Level() const { return "Level" + std::to_string(GetParam()); }
   json Scene() const { return ReadJson(SourceAssets() / "scenes" / (Level() + ".json")); }
+  // The level's countdown time: its playing screen's override, else the screen's own.
+  int CountdownSeconds() const {
+    for (auto& o : Scene()["objects"]) {
+      if (o.value("prefab", "") != "PlayingScreen" || !o.contains("overrides")) continue;
+      for (auto& c :
+           o["overrides"].value("Canvas/Timer", json::object()).value("components", json::array()))
+        if (c.value("type", "") == "TimeWindow" && c.contains("countDownTime"))
+          return c["countDownTime"].get<int>();
+    }
+    json screen = ReadJson(SourceAssets() / "prefabs" / "PlayingScreen.json");
+    std::function<int(const json&)> find = [&](const json& node) -> int {
+      for (auto& c : node.value("components", json::array()))
+        if (c.value("type", "") == "TimeWindow") return c.value("countDownTime", 0);
+      for (auto& child : node.value("children", json::array()))
+        if (int t = find(child)) return t;
+      return 0;
+    };
+    return find(screen);
+  }
   // A replay file written to the scratch folder: the given one, opened in another scene.
   fs::path InScene(const fs::path& replay, const std::string& scene) {
     json r = ReadJson(replay);
@@ -181,12 +200,16 @@ TEST_P(LevelsTest, WithoutInputTheLevelDoesNotFinish) {
   EXPECT_NE(r.err.find("reached nothing by frame 600"), std::string::npos) << r.out << r.err;
   EXPECT_NE(r.err.find("level started at frame 1)"), std::string::npos) << r.err;
 
+  // Countdown mode: through the count-in and the level's whole time, no finish (the time
+  // runs out, or the ball is lost and play stands still).
   auto timeout = scratch.Write(
       "timeout.json", R"({"format": "scribball-replay", "version": 1, "scene": ")" + Level() +
-                          R"(", "outcome": "gameover", "settle": 7200, "events": []})");
+                          R"(", "outcome": "finished", "settle": )" +
+                          std::to_string(60 * (CountdownSeconds() + 2)) + R"(, "events": []})");
   r = Run({"--replay", timeout.string(), "--mode", "countdown"});
-  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("reached \"gameover\""), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_EQ(r.out.find("reached \"finished\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("reached \"finished\""), std::string::npos) << r.err;
 }
 
 // A copy of the level without the named top-level objects, in a scratch assets folder.
