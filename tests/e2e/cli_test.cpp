@@ -299,9 +299,11 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   for (const char* flag : {"--record", "--dump", "--screenshot"}) {
     AppResult refused = Run(with({flag, pipe.string()}));
     EXPECT_EQ(refused.exitCode, 2) << flag;
-    EXPECT_EQ(refused.err, "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
-                               "\": not a regular file (a device or a pipe); refusing to replace "
-                               "it\n");
+    // The last line is the reason of the exit (the log's start-up lines come before it).
+    std::string reason = "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                         "\": not a regular file (a device or a pipe); refusing to replace it\n";
+    ASSERT_GE(refused.err.size(), reason.size()) << refused.err;
+    EXPECT_EQ(refused.err.substr(refused.err.size() - reason.size()), reason);
     EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
   }
   AppResult full = Run(with({"--screenshot", "/dev/full"}));
