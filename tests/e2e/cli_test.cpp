@@ -310,9 +310,10 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
-  // A disk that fills up (a file-size limit of 512 bytes): nothing is left behind.
+  // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
+  // nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
-  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", app,
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
