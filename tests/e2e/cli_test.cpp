@@ -124,7 +124,7 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
           "events": [{"frame": -3, "action": "press", "x": 0, "y": 0}]})",
        ": /events/0/frame: expected a whole number of 0 or more"},
       {R"({"format": "scribball-replay", "version": 9, "scene": "Playground", "outcome": "finished", "events": []})",
-       ": /version: version 9 is not the replay version"},
+       ": /version: version 9 is not a replay version this scribball reads (1 to 2)"},
   };
   for (auto& c : cases) {
     std::string file = File("bad.json");

@@ -7,14 +7,35 @@
 #include <random>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/replay_outcome.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
+#include "framework/monetization/zo_monetization.hpp"
+#include "framework/utilities/zo_audio.hpp"
+#include "game/drawing/drawing_manager.hpp"
+#include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
+#include "game/level/check_for_ball.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/state/static_data.hpp"
+#include "game/state/target_score.hpp"
 
 namespace testing_support {
 
 namespace {
 std::atomic<int> counter{0};
+}
+
+void ResetClassState() {
+  game::EventManager::ResetForTests();
+  game::GameManager::ResetForTests();
+  game::TargetScore::ResetForTests();
+  game::StaticData::ResetForTests();
+  game::CheckForBall::ResetForTests();
+  game::DrawingManager::ResetForTests();
+  framework::ZoAudio::ResetClassStateForTests();
+  framework::ZoMonetization::ResetClassStateForTests();
+  engine::ReplayOutcome::Reset();
 }
 
 std::filesystem::path SourceAssets() {

@@ -33,14 +33,7 @@ namespace screen_tests {
 using engine::Json;
 
 inline void ResetState() {
-  game::EventManager::ResetForTests();
-  game::GameManager::ResetForTests();
-  game::TargetScore::ResetForTests();
-  game::StaticData::ResetForTests();
-  game::CheckForBall::ResetForTests();
-  game::DrawingManager::ResetForTests();
-  framework::ZoAudio::ResetClassStateForTests();
-  framework::ZoMonetization::ResetClassStateForTests();
+  testing_support::ResetClassState();
   engine::Application::SetLaunchMode("");
 }
 
