@@ -1,7 +1,5 @@
 #include "app/input_bridge.hpp"
 
-#include <cmath>
-
 #include "engine/core/runtime.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
@@ -9,42 +7,18 @@
 namespace app {
 
 namespace {
+// Replays speak world units; the input system speaks screen pixels of the main camera.
+engine::Vector2 ToScreen(engine::Vector2 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return world;
+  engine::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  return {s.x, s.y};
+}
 engine::Vector2 ToWorld(engine::Vector2 screen) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return screen;
   engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
   return {w.x, w.y};
-}
-
-// Replays speak world units; the input system speaks screen pixels of the main camera.
-// The game turns the pixels back into world units, and a recorded session repeats only
-// if it gets the very floats it recorded: so the pixel is moved by a few of the
-// smallest float steps where the plain conversion does not come back exactly (the
-// camera's axes convert independently).
-engine::Vector2 ToScreen(engine::Vector2 world) {
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return world;
-  engine::Vector3 s3 = cam->WorldToScreenPoint({world.x, world.y, 0});
-  engine::Vector2 s{s3.x, s3.y};
-  auto settle = [&](float& pixel, auto worldOf, float want) {
-    constexpr int kTries = 64;
-    float start = pixel;
-    float got = worldOf();
-    if (got == want) return;
-    float toward = got < want ? INFINITY : -INFINITY;
-    for (int i = 0; i < kTries; ++i) {
-      pixel = std::nextafter(pixel, toward);
-      got = worldOf();
-      if (got == want) return;
-      if ((toward > 0) != (got < want)) break;  // passed it: no pixel lands exactly
-    }
-    pixel = start;
-  };
-  settle(
-      s.x, [&] { return ToWorld(s).x; }, world.x);
-  settle(
-      s.y, [&] { return ToWorld(s).y; }, world.y);
-  return s;
 }
 }  // namespace
 
