@@ -17,6 +17,8 @@
 #include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
 #include "game/level/check_for_ball.hpp"
+#include "game/screens/menu_panel.hpp"
+#include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
@@ -34,6 +36,8 @@ void ResetClassState() {
   game::StaticData::ResetForTests();
   game::CheckForBall::ResetForTests();
   game::DrawingManager::ResetForTests();
+  game::SoundController::ResetForTests();
+  game::MenuPanel::cheer = false;
   framework::ZoAudio::ResetClassStateForTests();
   framework::ZoMonetization::ResetClassStateForTests();
   engine::ReplayOutcome::Reset();

@@ -68,9 +68,10 @@ TEST(EngineFloorTest, CoreIncludesNothingFromTheFoldersAboveIt) {
     std::string line;
     while (std::getline(in, line)) {
       std::smatch m;
-      if (std::regex_search(line, m, include))
+      if (std::regex_search(line, m, include)) {
         EXPECT_EQ(m[1].str().rfind("engine/core/", 0), 0u)
             << entry.path().filename() << " includes " << m[1];
+      }
     }
   }
   EXPECT_GT(files, 0);
