@@ -248,6 +248,10 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   app::Replay recorded = app::ReplayFile::Read(b);
   EXPECT_EQ(recorded.events, script.events);
   EXPECT_EQ(recorded.settle, script.settle);
+  EXPECT_EQ(recorded.frames, 53u);
+  EXPECT_EQ(recorded.screenWidth, 540);  // the headless default, kept for its playback
+  EXPECT_EQ(recorded.screenHeight, 960);
+  EXPECT_TRUE(recorded.frameTimes.empty());  // every headless frame lasts 1/60 s
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);

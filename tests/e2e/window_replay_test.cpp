@@ -77,6 +77,9 @@ TEST(WindowReplayTest, AWindowSessionWithLateFramesReplaysHeadlessExactly) {
     testing_support::Harness h;
     engine::Runtime& rt = h.runtime();
     window->Attach(rt);
+    // The hand below is the only pointer: the display's own pointer (other windows of a
+    // shared display come and go under it) keeps out of the session.
+    window->SetEventSink({});
     // As the app sets a run up.
     rt.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::HeadlessAudio>()));
     rt.AddSystem(
@@ -108,7 +111,7 @@ TEST(WindowReplayTest, AWindowSessionWithLateFramesReplaysHeadlessExactly) {
     int late = 0, stalls = 0;
     uint64_t nextAt = 0, restartAt = 0;  // the frames of the two clicks
     int nextStage = 0, restartStage = 0;
-    while (rt.frameCount() < 2000 && ReplayOutcome::outcomes() < 2) {
+    while (rt.frameCount() < 1200 && ReplayOutcome::outcomes() < 2) {
       uint64_t frame = rt.frameCount() + 1;
       int starts = ReplayOutcome::levelStarts();
       // Every seventh frame comes late, most of them with two physics steps; two frames stall
