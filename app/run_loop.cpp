@@ -61,6 +61,16 @@ std::string FirstScene(const fs::path& assetsDir) {
   return names.empty() ? "" : names.front();
 }
 
+float StepRan(const engine::Runtime& runtime, float timeScale) {
+  // The frame's length as the runtime took it (clamped); where a bound on the steps one
+  // frame may catch up cut the game time short, the length that game time stands for,
+  // so that a runtime without the bound runs the same fixed steps from it.
+  float real = runtime.unscaledDeltaTime();
+  float game = runtime.deltaTime();
+  if (timeScale > 0 && game < real * timeScale) return game / timeScale;
+  return real;
+}
+
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
   uint64_t n = 0;
@@ -72,11 +82,12 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     // run in the same frames whatever this backend's frame times are.
     float dt = backend.NextFrameTime();
     if (player) dt = player->FrameTime(next, dt);
+    float timeScale = runtime.timeScale();
     runtime.Frame(dt);
     ++n;
     PointerSample pointer = input.TakeSample(runtime);
     uint64_t frame = runtime.frameCount();
-    if (recorder) recorder->AfterFrame(frame, pointer, dt);
+    if (recorder) recorder->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
     if (runtime.quitRequested()) break;
