@@ -973,7 +973,7 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::FixedStep(Runtime&, float dt) {
-  Simulate(dt);
+  if (simulated_) Simulate(dt);
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -165,7 +165,7 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
           "events": [{"frame": -3, "action": "press", "x": 0, "y": 0}]})",
        ": /events/0/frame: expected a whole number of 0 or more"},
       {R"({"format": "scribball-replay", "version": 9, "scene": "Playground", "outcome": "finished", "events": []})",
-       ": /version: version 9 is not the replay version"},
+       ": /version: version 9 is not a replay version this scribball reads (1 to 2)"},
   };
   for (auto& c : cases) {
     std::string file = File("bad.json");
@@ -383,6 +383,10 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   app::Replay recorded = app::ReplayFile::Read(b);
   EXPECT_EQ(recorded.events, script.events);
   EXPECT_EQ(recorded.settle, script.settle);
+  EXPECT_EQ(recorded.frames, 53u);
+  EXPECT_EQ(recorded.screenWidth, 540);  // the headless default, kept for its playback
+  EXPECT_EQ(recorded.screenHeight, 960);
+  EXPECT_TRUE(recorded.frameTimes.empty());  // every headless frame lasts 1/60 s
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);
