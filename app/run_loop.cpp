@@ -132,6 +132,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.assetsDir = o.assetsDir.empty() ? fs::path() : fs::absolute(o.assetsDir, ec);
   ro.dataDir = o.dataDir;
   ro.headless = o.headless;
+  if (!o.headless) ro.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
   engine::Runtime runtime(ro);
 
   if (o.check) {
