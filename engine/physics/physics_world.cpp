@@ -1067,6 +1067,10 @@ int PhysicsWorld::bodyCount() const {
   return impl_->world.GetBodyCount() - 1;
 }
 
+bool PhysicsWorld::continuousLastStep() const {
+  return impl_->world.GetContinuousPhysics();
+}
+
 int PhysicsWorld::fixtureCount() const {
   int n = 0;
   for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())

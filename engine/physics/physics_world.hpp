@@ -62,6 +62,8 @@ class PhysicsWorld : public EngineSystem {
 
   int bodyCount() const;
   int fixtureCount() const;
+  // Whether the last step used Box2D's continuous collision.
+  bool continuousLastStep() const;
 
   void FixedStep(Runtime& runtime, float dt) override;
 
