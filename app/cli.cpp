@@ -27,7 +27,8 @@ struct Flag {
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags{
       {"--scene", "NAME",
-       "open this scene first (default: \"Playground\" if it exists, else the first scene)"},
+       "open this scene first (default: the title screen \"SplashScene\" if it exists, else the "
+       "first scene)"},
       {"--headless", nullptr, "run without a window or sound, in fixed frames of 1/60 s"},
       {"--frames", "N", "stop after N frames"},
       {"--replay", "FILE",

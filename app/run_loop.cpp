@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/engine.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "framework/framework_types.hpp"
@@ -133,7 +134,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.dataDir = o.dataDir;
   ro.headless = o.headless;
   if (!o.headless) ro.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
-  engine::Runtime runtime(ro);
+  std::unique_ptr<engine::Runtime> ownedRuntime = engine::CreateRuntime(ro);
+  engine::Runtime& runtime = *ownedRuntime;
 
   if (o.check) {
     CheckReport report = CheckAssets(runtime);

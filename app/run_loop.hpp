@@ -20,7 +20,7 @@ namespace app {
 
 // The scene opened when none is named: this one if it exists, else the first scene file
 // in name order.
-constexpr const char* kPreferredFirstScene = "Playground";
+constexpr const char* kPreferredFirstScene = "SplashScene";
 // How long a headless run lasts when neither --frames nor --replay bounds it.
 constexpr uint64_t kDefaultHeadlessFrames = 600;
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/engine.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/polygon_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
@@ -39,7 +40,8 @@ void BM_StrokeColliderAddPoint(benchmark::State& state) {
   RuntimeOptions options;
   options.assetsDir = SCRIBBALL_SOURCE_ASSETS;
   options.dataDir = std::filesystem::temp_directory_path() / "scribball-bench-data";
-  Runtime runtime(options);
+  auto ownedRuntime = CreateRuntime(options);
+  Runtime& runtime = *ownedRuntime;
   SceneObject* o = runtime.CreateObject("Drawing0");
   o->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
   auto* poly = o->AddComponent<PolygonCollider2D>();

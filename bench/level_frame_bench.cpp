@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/runtime.hpp"
+#include "engine/engine.hpp"
 #include "engine/platform/backend.hpp"
 #include "framework/framework_types.hpp"
 #include "game/events/event_manager.hpp"
@@ -26,7 +27,8 @@ void Register() {
 // Level 7 has the most moving parts; frames are stepped past its start so the spinners run.
 void LevelFrame(benchmark::State& state) {
   Register();
-  engine::Runtime runtime(Options());
+  auto ownedRuntime = engine::CreateRuntime(Options());
+  engine::Runtime& runtime = *ownedRuntime;
   auto backend = engine::CreateHeadlessBackend({});
   backend->Attach(runtime);
   if (!runtime.LoadSceneNow("Level7").empty()) state.SkipWithError("Level7 did not load");
@@ -39,7 +41,8 @@ void LevelFrame(benchmark::State& state) {
 void StartUpToFirstFrame(benchmark::State& state) {
   Register();
   for (auto _ : state) {
-    engine::Runtime runtime(Options());
+    auto ownedRuntime = engine::CreateRuntime(Options());
+    engine::Runtime& runtime = *ownedRuntime;
     auto backend = engine::CreateHeadlessBackend({});
     backend->Attach(runtime);
     runtime.LoadSceneNow("Level1");

@@ -14,6 +14,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/engine.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/polygon_collider2d.hpp"
@@ -74,7 +75,7 @@ struct Heap {
     RuntimeOptions options;
     options.assetsDir = SCRIBBALL_SOURCE_ASSETS;
     options.dataDir = std::filesystem::temp_directory_path() / "scribball-bench-data";
-    runtime = std::make_unique<Runtime>(options);
+    runtime = CreateRuntime(options);
     world = runtime->GetSystem<PhysicsWorld>();
 
     struct Wall {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/runtime.hpp"
+#include "engine/engine.hpp"
 #include "engine/platform/headless_backend.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/drawing_system.hpp"
@@ -21,7 +22,8 @@ engine::RuntimeOptions Options() {
 }
 
 void BM_DrawDemoFrame(benchmark::State& state) {
-  engine::Runtime rt(Options());
+  auto ownedRt = engine::CreateRuntime(Options());
+  engine::Runtime& rt = *ownedRt;
   engine::HeadlessBackend backend({540, 960});
   backend.Attach(rt);
   rt.LoadSceneNow("RenderDemo");
@@ -33,7 +35,8 @@ void BM_DrawDemoFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawDemoFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStroke(benchmark::State& state) {
-  engine::Runtime rt(Options());
+  auto ownedRt = engine::CreateRuntime(Options());
+  engine::Runtime& rt = *ownedRt;
   engine::HeadlessBackend backend({540, 960});
   backend.Attach(rt);
   rt.CreateObject("Camera")->AddComponent<engine::Camera>();

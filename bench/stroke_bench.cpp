@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/runtime.hpp"
+#include "engine/engine.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/physics/polygon_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
@@ -34,7 +35,8 @@ void AddPointToStroke(benchmark::State& state) {
   game::RegisterGameTypes();
   framework::RegisterFrameworkTypes();
   auto data = std::filesystem::temp_directory_path() / "scribball-bench-data";
-  engine::Runtime runtime({SCRIBBALL_SOURCE_ASSETS, data, true});
+  auto ownedRuntime = engine::CreateRuntime({SCRIBBALL_SOURCE_ASSETS, data, true});
+  engine::Runtime& runtime = *ownedRuntime;
   engine::SceneObject* body = runtime.CreateObject("Drawing0");
   body->AddComponent<engine::Rigidbody2D>()->SetIsKinematic(true);
   auto* collider = body->AddComponent<engine::PolygonCollider2D>();

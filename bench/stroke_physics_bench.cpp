@@ -17,6 +17,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -85,7 +86,8 @@ void BM_ReleaseScribble(benchmark::State& state) {
     state.PauseTiming();
     ResetGame();
     {
-      Runtime runtime(Options());
+      auto ownedRuntime = CreateRuntime(Options());
+      Runtime& runtime = *ownedRuntime;
       auto backend = CreateHeadlessBackend({});
       backend->Attach(runtime);
       if (!runtime.LoadSceneNow("Playground").empty()) {
@@ -152,7 +154,8 @@ void BM_RestingHeap(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
-    Runtime runtime(Options());
+    auto ownedRuntime = CreateRuntime(Options());
+    Runtime& runtime = *ownedRuntime;
     struct Wall {
       Vector2 at, size;
     };

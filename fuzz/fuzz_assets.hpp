@@ -19,6 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/engine.hpp"
 #include "engine/render/material.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
@@ -127,7 +128,7 @@ struct FuzzWorld {
     RuntimeOptions options;
     options.assetsDir = assets;
     options.dataDir = assets / "data";
-    runtime = std::make_unique<Runtime>(options);
+    runtime = CreateRuntime(options);
   }
   // The world lives until the process ends: at exit only its folder goes, because
   // tearing the runtime down then would run hooks against class-wide state that the

@@ -25,9 +25,19 @@
 #include "game/level/straight_move.hpp"
 #include "game/level/transporter.hpp"
 #include "game/screens/achive_bar.hpp"
-#include "game/screens/placeholder_menu.hpp"
+#include "game/screens/ball_counter.hpp"
+#include "game/screens/last_level_note.hpp"
+#include "game/screens/level_button.hpp"
+#include "game/screens/lost_ball_window.hpp"
+#include "game/screens/menu_panel.hpp"
+#include "game/screens/mode_panel.hpp"
+#include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/pop_in.hpp"
+#include "game/screens/show_link_game.hpp"
+#include "game/screens/sound_controller.hpp"
+#include "game/screens/splash_panel.hpp"
+#include "game/screens/stroke_undo.hpp"
 #include "game/screens/time_window.hpp"
 #include "game/state/color_data.hpp"
 #include "game/state/game_manager.hpp"
@@ -66,7 +76,17 @@ void RegisterGameTypes() {
   engine::RegisterType<TimeWindow>();
   engine::RegisterType<AchiveBar>();
   engine::RegisterType<PlayingPanel>();
-  engine::RegisterType<PlaceholderMenu>();
+  engine::RegisterType<SoundController>();
+  engine::RegisterType<SplashPanel>();
+  engine::RegisterType<ModePanel>();
+  engine::RegisterType<LevelButton>();
+  engine::RegisterType<MenuPanel>();
+  engine::RegisterType<ShowLinkGame>();
+  engine::RegisterType<PauseWindow>();
+  engine::RegisterType<LostBallWindow>();
+  engine::RegisterType<StrokeUndo>();
+  engine::RegisterType<BallCounter>();
+  engine::RegisterType<LastLevelNote>();
 }
 
 }  // namespace game

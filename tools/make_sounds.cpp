@@ -11,41 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/wav_file.hpp"
+
 namespace {
 
 constexpr int kRate = 44100;
 constexpr double kTau = 2 * std::numbers::pi;
-
-void Put16(std::ofstream& out, uint16_t v) {
-  out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
-}
-void Put32(std::ofstream& out, uint32_t v) {
-  Put16(out, static_cast<uint16_t>(v & 0xFFFF));
-  Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-bool WriteWav(const std::filesystem::path& file, const std::vector<double>& samples) {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return false;
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
-  Put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, kRate);
-  Put32(out, kRate * 2);
-  Put16(out, 2);
-  Put16(out, 16);
-  out.write("data", 4);
-  Put32(out, dataBytes);
-  for (double s : samples) {
-    double c = std::fmax(-1.0, std::fmin(1.0, s));
-    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767))));
-  }
-  return static_cast<bool>(out);
-}
 
 // Scales the loudest sample to the given peak.
 void Normalize(std::vector<double>& samples, double peak) {
@@ -116,7 +87,8 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  bool ok = WriteWav(dir / "success.wav", Success()) && WriteWav(dir / "failed.wav", Failed());
+  bool ok = tools::WriteWav(dir / "success.wav", Success(), kRate) &&
+            tools::WriteWav(dir / "failed.wav", Failed(), kRate);
   if (!ok) {
     std::fprintf(stderr, "could not write the sounds into %s\n", dir.string().c_str());
     return 1;

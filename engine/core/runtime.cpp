@@ -4,19 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <unordered_set>
 
-#include "engine/core/engine_types.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/pointer_over.hpp"
-#include "engine/physics/physics_world.hpp"
-#include "engine/platform/data_folder.hpp"
-#include "engine/storage/settings_store.hpp"
 
 namespace engine {
 
@@ -74,16 +69,11 @@ Runtime* Runtime::Current() {
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = FindAssets();
-  if (options_.dataDir.empty()) options_.dataDir = DataFolder::Default();
   previous_ = current;
   current = this;
-  RegisterEngineTypes();
   resources_ = std::make_unique<Resources>(options_.assetsDir);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   LoadLayerNames(*resources_);
-  AddSystem(std::make_unique<InputSystem>());
-  AddSystem(std::make_unique<PhysicsWorld>(*this));
-  AddSystem(std::make_unique<PointerOverSystem>());
 }
 
 Runtime::~Runtime() {
@@ -102,7 +92,10 @@ Runtime::~Runtime() {
 }
 
 SettingsStore& Runtime::settings() {
-  if (!settings_) settings_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.db");
+  if (!settings_) {
+    if (!makeSettings_) throw std::logic_error("this runtime has no settings store");
+    settings_ = makeSettings_();
+  }
   return *settings_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime owns the frame loop, the loaded scenes, routines, the engine systems
-// (physics, input, drawing, ...), resources and the settings store.
+// (physics, input, drawing, ...), resources and the settings store. It knows none of the
+// systems by name: engine::CreateRuntime (engine/engine.hpp) builds one with the defaults.
 //
 // One call of Frame(dt) runs, in order:
 //   1. a scene load requested during the previous frame;
@@ -51,7 +52,7 @@ class EngineSystem {
 
 struct RuntimeOptions {
   std::filesystem::path assetsDir;  // empty: found next to the executable or in the source tree
-  std::filesystem::path dataDir;    // empty: the user's data folder
+  std::filesystem::path dataDir;    // empty: the user's data folder (CreateRuntime fills it in)
   bool headless = true;
   // The most fixed steps one frame may run; 0: no bound. Frame time beyond what they cover is
   // not simulated: after a slow frame the game runs slower for a moment instead of spending
@@ -153,7 +154,12 @@ class Runtime {
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
   Resources& resources() { return *resources_; }
+  // Made on first use by the factory the top of the engine installs; a runtime without
+  // one has no store (a logic error).
   SettingsStore& settings();
+  void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make) {
+    makeSettings_ = std::move(make);
+  }
   const RuntimeOptions& options() const { return options_; }
   const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
@@ -224,7 +230,8 @@ class Runtime {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<Resources> resources_;
-  std::unique_ptr<SettingsStore> settings_;
+  std::function<std::shared_ptr<SettingsStore>()> makeSettings_;
+  std::shared_ptr<SettingsStore> settings_;
 };
 
 // ---- class-wide façades over the current runtime, in the engine's style --------------

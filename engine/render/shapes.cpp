@@ -14,7 +14,7 @@ struct NamedShape {
   const char* name;
   ShapeKind kind;
 };
-constexpr std::array<NamedShape, 26> kShapes{{
+constexpr std::array<NamedShape, 27> kShapes{{
     {"circle", ShapeKind::CIRCLE},
     {"ball", ShapeKind::BALL},
     {"box", ShapeKind::BOX},
@@ -41,6 +41,7 @@ constexpr std::array<NamedShape, 26> kShapes{{
     {"sound_on", ShapeKind::SOUND_ON},
     {"sound_off", ShapeKind::SOUND_OFF},
     {"cross", ShapeKind::CROSS},
+    {"undo", ShapeKind::UNDO},
 }};
 
 int Segments(float radiusPixels, float angle) {
@@ -250,6 +251,17 @@ std::vector<ShapePart> BuildShape(ShapeKind kind, Vector2 size, float cornerRadi
     case ShapeKind::CHECK:
       b.Stroke({{-0.33f, 0.02f}, {-0.1f, -0.24f}, {0.36f, 0.28f}}, 0.15f);
       break;
+    case ShapeKind::UNDO: {
+      // A hook: along the top to the left, where the arrowhead points back, and round
+      // the right-hand bend to the bottom.
+      auto bend = b.Arc({0.1f, -0.06f}, {0.2f, 0.2f}, -kPi * 0.5f, kPi * 0.5f);
+      std::vector<Vector2> path{{-0.12f, -0.26f}};
+      path.insert(path.end(), bend.begin(), bend.end());
+      path.push_back({-0.2f, 0.14f});
+      b.Stroke(path, 0.11f);
+      b.Fill({{-0.42f, 0.14f}, {-0.18f, 0.33f}, {-0.18f, -0.05f}});
+      break;
+    }
     case ShapeKind::CROSS:
       b.Stroke({{-0.3f, -0.3f}, {0.3f, 0.3f}}, 0.14f);
       b.Stroke({{-0.3f, 0.3f}, {0.3f, -0.3f}}, 0.14f);

@@ -36,13 +36,14 @@ enum class ShapeKind {
   SKIP,
   SOUND_ON,
   SOUND_OFF,
-  CROSS
+  CROSS,
+  UNDO
 };
 
 // "circle", "ball", "box", "rounded_box", "capsule", "triangle", "star", "key", "lock",
 // "check", "ring", "arrow_up", "arrow_down", "arrow_updown", "arrow_left", "arrow_right",
 // "dashed_box", "cup", "glow", "menu", "restart", "play", "skip", "sound_on", "sound_off",
-// "cross".
+// "cross", "undo".
 std::optional<ShapeKind> FindShape(const std::string& name);
 const char* ShapeName(ShapeKind kind);
 std::vector<std::string> ShapeNames();

@@ -102,6 +102,17 @@ Vector3 DrawingManager::PointerWorld() const {
   return {w.x, w.y, 0};
 }
 
+void DrawingManager::PlacePointer(engine::SceneObject& pointer, Vector3 at) {
+  // The body starts the stroke at rest exactly under the pointer: with the velocity it
+  // had while catching up from where it rested, it would draw a tail first.
+  pointer.transform()->SetPosition(at);
+  if (auto* body = pointer.GetComponent<engine::Rigidbody2D>()) {
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+  }
+  if (auto* joint = pointer.GetComponent<engine::TargetJoint2D>()) joint->SetTarget(at.xy());
+}
+
 void DrawingManager::FixedUpdate() {
   if (!isLevelStart || !mousePointer.alive()) return;
   if (auto* joint = mousePointer->GetComponent<engine::TargetJoint2D>())
@@ -117,7 +128,7 @@ void DrawingManager::Update() {
   if (engine::Input::GetMouseButtonDown(0)) {
     canDraw = true;
     if (StaticData::TouchInArea == 0 && pointer) {
-      pointer->transform()->SetPosition(PointerWorld());
+      PlacePointer(*pointer, PointerWorld());
       auto* circle = pointer->GetComponent<engine::CircleCollider2D>();
       if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && circle)
         circle->SetIsTrigger(false);

@@ -115,6 +115,7 @@ class DrawingManager : public engine::Component {
  private:
   void UpdateOutline();
   engine::Vector3 PointerWorld() const;
+  void PlacePointer(engine::SceneObject& pointer, engine::Vector3 at);
   bool subscribed_ = false;
 };
 

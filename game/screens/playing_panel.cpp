@@ -10,6 +10,7 @@
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/events/event_manager.hpp"
+#include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 
 namespace game {
@@ -84,11 +85,9 @@ void PlayingPanel::Awake() {
   sceneLevel_ = LevelOfScene(scene ? scene->name() : std::string());
   if (sceneLevel_ > 0) GameManager::playingLevel = sceneLevel_;
   sceneLevel_ = GameManager::playingLevel;
-  // A level scene opened without the first scene still needs the play state.
-  if (!GameManager::instance.alive()) {
-    engine::SceneObject* host = engine::Runtime::Current()->CreateObject("GameManager");
-    host->AddComponent<GameManager>();
-  }
+  // A level scene opened without the first scene still needs the play state and music.
+  GameManager::EnsureInstance();
+  SoundController::EnsureInstance();
   // The screen's two effects, unless something loaded them at start-up already.
   framework::ZoAudio* audio = framework::ZoAudio::instance();
   std::vector<std::string> missing;

@@ -59,6 +59,12 @@ std::string GameManager::StarKey(int level) {
   return "Star" + std::to_string(level);
 }
 
+void GameManager::EnsureInstance() {
+  if (instance.alive()) return;
+  engine::SceneObject* host = engine::Runtime::Current()->CreateObject("GameManager");
+  host->AddComponent<GameManager>();
+}
+
 void GameManager::ResetForTests() {
   instance.reset();
   playingLevel = 1;

@@ -41,6 +41,9 @@ class GameManager : public engine::Component {
   static constexpr const char* kMusicKey = "Music";
   static constexpr const char* kColorKey = "Color";
 
+  // Creates the manager when no live one exists (a screen or level opened directly).
+  static void EnsureInstance();
+
   // Test-only: the class-wide state of program start.
   static void ResetForTests();
 

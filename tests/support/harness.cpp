@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/log.hpp"
+#include "engine/engine.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
@@ -66,7 +67,7 @@ Harness::Harness(HarnessOptions options) {
   ro.headless = true;
   engine::Log::SetEchoLevel(engine::LogLevel::WARNING);
   engine::Log::Clear();
-  runtime_ = std::make_unique<engine::Runtime>(ro);
+  runtime_ = engine::CreateRuntime(ro);
   engine::UiSystem::Install(*runtime_);  // the UI and drawing systems, before any frame runs
 }
 

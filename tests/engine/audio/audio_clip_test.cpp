@@ -132,7 +132,7 @@ TEST(ClipReaderTest, OggVorbisLengthComesFromTheLastGranule) {
 TEST(AudioClipTest, ClipsLoadByNameFromTheAudioFolder) {
   ScratchAssets assets;
   assets.Write("resources/audio/success.wav", Wav(0.5));
-  assets.Write("resources/audio/music.ogg", OggVorbis(22050, 22050 * 3));
+  assets.Write("resources/audio/tune.ogg", OggVorbis(22050, 22050 * 3));
   assets.Write("resources/audio/broken.wav", "RIFF\x04\0\0\0junk");
   Harness h(assets.path());
   auto& res = h->resources();
@@ -142,9 +142,9 @@ TEST(AudioClipTest, ClipsLoadByNameFromTheAudioFolder) {
   EXPECT_EQ(success->name, "success");
   EXPECT_NEAR(success->length(), 0.5, 1e-6);
   EXPECT_EQ(res.Load<AudioClip>("success"), success);  // loaded once, shared
-  auto music = res.Load<AudioClip>("music");
-  ASSERT_NE(music, nullptr);
-  EXPECT_NEAR(music->length(), 3.0, 1e-9);
+  auto tune = res.Load<AudioClip>("tune");
+  ASSERT_NE(tune, nullptr);
+  EXPECT_NEAR(tune->length(), 3.0, 1e-9);
 
   EXPECT_EQ(res.Load<AudioClip>("Success"), nullptr);  // names are exact
   EXPECT_EQ(res.Load<AudioClip>("../audio/success"), nullptr);

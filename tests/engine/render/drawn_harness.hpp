@@ -16,8 +16,10 @@ namespace testing_support {
 
 class DrawnHarness {
  public:
-  explicit DrawnHarness(const std::filesystem::path& assets = {}, int width = 540, int height = 960)
-      : harness(HarnessOptions{assets, {}}), backend(engine::BackendOptions{width, height}) {
+  // An empty data folder: a fresh one; a given one keeps what an earlier run stored.
+  explicit DrawnHarness(const std::filesystem::path& assets = {}, int width = 540, int height = 960,
+                        const std::filesystem::path& dataDir = {})
+      : harness(HarnessOptions{assets, dataDir}), backend(engine::BackendOptions{width, height}) {
     backend.Attach(harness.runtime());
   }
   engine::Runtime& runtime() { return harness.runtime(); }

@@ -22,17 +22,18 @@ using testing_support::ScratchAssets;
 
 namespace {
 
-// A camera at the origin, a floor at y = -4, a wall at x = 1 and, at the top, a
-// no-drawing area; the pointer and the drawing manager from their prefabs.
+// A camera at the origin, a floor at y = -4, a wall at x = 1, the pointer and the drawing
+// manager from their prefabs and, at the top, a no-drawing area placed after the pointer
+// (where the pointer's own collider would win the pointer-over query if it could).
 std::string Scene(const std::string& overlap, const std::string& extra = "") {
   return R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
     {"name": "Floor", "transform": {"position": [0, -4]}, "components": [{"type": "BoxCollider2D", "size": [6, 0.5]}]},
     {"name": "Wall", "layer": "Obstacle", "transform": {"position": [1, 0]},
      "components": [{"type": "BoxCollider2D", "size": [0.4, 3]}]},
+    {"prefab": "MousePointer"},
     {"name": "NoDraw", "transform": {"position": [0, 4]},
      "components": [{"type": "BoxCollider2D", "size": [5, 1], "isTrigger": true}, {"type": "AreaChecker"}]},
-    {"prefab": "MousePointer"},
     {"prefab": "DrawingManager", "components": [{"type": "DrawingManager", "overlapHandling": ")" +
          overlap + R"(", "layerMask": ["Obstacle"]}]})" + extra + R"(
   ]})";
@@ -156,6 +157,13 @@ TEST_F(DrawingTest, NothingStartsBeforeTheLevelOrOverANoDrawingArea) {
   Stroke({-2, 4}, {0, 4});  // the press lands on the no-drawing area
   EXPECT_EQ(Body("Drawing0"), nullptr);
   EXPECT_FALSE(dm->firstDown);
+  // The pointer comes to rest over the area first, its own collider under it.
+  pointer().MoveTo({-1, 4}, 5);
+  pointer().Idle(30);
+  h->Step(35);
+  EXPECT_EQ(StaticData::TouchInArea, 1);
+  Stroke({-1, 4}, {1, 4});
+  EXPECT_EQ(Body("Drawing0"), nullptr);
   Stroke({-2, 2.5f}, {0, 2.5f});  // just below it
   EXPECT_NE(Body("Drawing0"), nullptr);
 }
@@ -333,4 +341,99 @@ TEST_F(DrawingTest, AFinishedStrokeWeighsTheTemplateMassPlusItsPoints) {
   ASSERT_GE(n, 10u);
   EXPECT_FLOAT_EQ(body->mass(), 1.0f + static_cast<float>(n));
   EXPECT_TRUE(body->hasExplicitCenterOfMass());
+}
+
+// ---- the line follows the finger -------------------------------------------------------
+
+namespace {
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+  Vector2 ab = b - a;
+  float len2 = ab.x * ab.x + ab.y * ab.y;
+  float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  return Vector2::Distance(p, a + ab * t);
+}
+
+float PolylineDistance(Vector2 p, const std::vector<Vector2>& line) {
+  if (line.size() == 1) return Vector2::Distance(p, line[0]);
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < line.size(); ++i)
+    best = std::min(best, SegmentDistance(p, line[i], line[i + 1]));
+  return best;
+}
+
+// The larger of the two one-way distances between the polylines, each sampled every
+// 0.01 units: a short end, a narrowed zigzag and a rounded corner all show in it.
+float LineToPathDistance(const std::vector<Vector2>& drawn, const std::vector<Vector2>& path) {
+  auto oneWay = [](const std::vector<Vector2>& from, const std::vector<Vector2>& to) {
+    float worst = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+      Vector2 a = from[i], b = i + 1 < from.size() ? from[i + 1] : from[i];
+      int n = std::max(1, static_cast<int>(Vector2::Distance(a, b) / 0.01f));
+      for (int k = 0; k <= n; ++k)
+        worst = std::max(worst, PolylineDistance(a + (b - a) * (static_cast<float>(k) / n), to));
+    }
+    return worst;
+  };
+  return std::max(oneWay(drawn, path), oneWay(path, drawn));
+}
+
+}  // namespace
+
+TEST_F(DrawingTest, TheDrawnLineStaysCloseToThePointerPath) {
+  Open("Follow_The_Edge");
+  EventManager::StartLevel();
+  struct Case {
+    const char* name;
+    std::vector<Vector2> corners;
+    int framesPerLeg;
+  };
+  // A fast straight drag (3.5 units in 4 frames, 52 units a second), a zigzag 0.5 wide
+  // and 3 tall, and a square, both at about 10 units a second.
+  std::vector<Case> cases = {
+      {"fast straight drag", {{-2.5f, 2.5f}, {1, 2.5f}}, 4},
+      {"wide zigzag", {{-2.5f, -2}, {-2, 1}, {-1.5f, -2}, {-1, 1}, {-0.5f, -2}}, 18},
+      {"square", {{-2, -2}, {-2, 2}, {0, 2}, {0, -2}}, 24},
+  };
+  for (auto& c : cases) {
+    pointer().MoveTo(c.corners[0], 1);
+    pointer().Idle(10);
+    pointer().PressAt(c.corners[0]);
+    for (size_t i = 1; i < c.corners.size(); ++i) pointer().DragTo(c.corners[i], c.framesPerLeg);
+    pointer().Hold(2);  // a release a moment after the pointer stopped
+    h->Step(14 + c.framesPerLeg * static_cast<int>(c.corners.size() - 1));
+    std::vector<Vector2> drawn = dm->newVerticies_;
+    pointer().Release();
+    h->Step(120);  // the stroke falls to the floor, out of the way of the next
+    // Even a pointer body that kept up perfectly misses some of the path: points are
+    // taken 0.1 apart, and a corner that falls in a frame without a physics step (50
+    // steps a second against 60 frames) is cut by up to one frame's travel, 0.17 here.
+    // A quarter unit, less than two stroke widths, leaves a little for the pull itself;
+    // before the tuning these came out at 1.6, 0.5 and 2.7.
+    EXPECT_LT(LineToPathDistance(drawn, c.corners), 0.25f) << c.name;
+    EXPECT_LT(Vector2::Distance(drawn.back(), c.corners.back()), 0.2f) << c.name;
+  }
+}
+
+TEST_F(DrawingTest, APressStartsUnderThePointerWithNoTail) {
+  Open("Follow_The_Edge");
+  EventManager::StartLevel();
+  // The pointer rests far away (where a button or the last stroke would be), then the
+  // press comes at once somewhere else.
+  pointer().MoveTo({2.5f, -3}, 1);
+  pointer().Idle(20);
+  pointer().PressAt({-2, 2});
+  pointer().DragTo({0, 2}, 12);
+  pointer().Hold(2);
+  h->Step(36);
+  std::vector<Vector2> drawn = dm->newVerticies_;
+  ASSERT_GE(drawn.size(), 5u);
+  EXPECT_EQ(drawn.front(), (Vector2{-2, 2}));
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(drawn[i].y, 2, 1e-3f) << "point " << i;
+    EXPECT_GE(drawn[i].x, -2.0f) << "point " << i;
+  }
+  pointer().Release();
+  h->Step();
 }

@@ -8,8 +8,13 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
+#include "engine/ui/image.hpp"
+#include "game/screens/lost_ball_window.hpp"
+#include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
+#include "game/screens/stroke_undo.hpp"
 #include "game/screens/time_window.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
@@ -26,6 +31,9 @@ const std::string kOver = S + "GameOverWindow";
 const std::string kColors = S + "ColorWindow";
 const std::string kStars = kDone + "/Panel/StarBar";
 const std::string kSkip = S + "TopBar/SkipButton";
+const std::string kPause = S + "PauseWindow";
+const std::string kLost = S + "LostBallWindow";
+const std::string kUndo = S + "TopBar/UndoButton";
 
 struct Level {
   std::string mode = "CLASSIC";  // empty: no game manager in the scene
@@ -112,6 +120,23 @@ class PlayingScreenTest : public screen_tests::ScreenTest {
         [this](std::function<void()> done, std::function<void()>, std::function<void()>) {
           videos.push_back(done);
         });
+  }
+  void Back() {
+    engine::Input::script()->KeyPress(engine::KeyCode::ESCAPE);
+    Step(3);
+  }
+  // A short stroke from a to b, then frames for the body to settle in.
+  void Stroke(engine::Vector2 a, engine::Vector2 b) {
+    engine::ScriptedInput& pointer = *engine::Input::script();
+    pointer.PressAt(a);
+    pointer.DragTo(b, 12);
+    pointer.Release();
+    Step(16);
+  }
+  engine::SceneObject* Ball() {
+    for (engine::SceneObject* o : rt().AllObjects(false))
+      if (!o->IsDestroyed() && o->CompareTag("Ball")) return o;
+    return nullptr;
   }
   int Scribbles() {
     int n = 0;
@@ -409,21 +434,207 @@ TEST_F(PlayingScreenTest, MidPlayInTheCountdownMode) {
   d->MaybeSave("mid-play");
 }
 
-}  // namespace
+// ---- the back key, the pause window, undo, the lost ball, the ball count -------------
 
-namespace {
+TEST_F(PlayingScreenTest, TheBackKeyPausesPlayAndResumesIt) {
+  OpenLevel("Level3", {"COUNTDOWN", 3, -1.8f});
+  Seconds(3.5f);
+  ASSERT_EQ(starts, 1);
+  Back();
+  EXPECT_TRUE(Shown(kPause));
+  EXPECT_EQ(rt().timeScale(), 0);
+  const std::string counter = TextOf(S + "Timer/Counter");
+  const float y = Ball()->transform()->position().y;
+  d->MaybeSave("paused");
+  // Nothing moves or counts down, and the veil keeps the pointer from the drawing.
+  Stroke({-2, 0}, {0, -1});
+  Seconds(2);
+  EXPECT_EQ(TextOf(S + "Timer/Counter"), counter);
+  EXPECT_EQ(Ball()->transform()->position().y, y);
+  EXPECT_EQ(Scribbles(), 0);
+  Back();
+  EXPECT_FALSE(Shown(kPause));
+  EXPECT_EQ(rt().timeScale(), 1);
+  Seconds(2);
+  EXPECT_NE(TextOf(S + "Timer/Counter"), counter);
+  // The window's own button resumes too.
+  Back();
+  Click(kPause + "/Panel/ResumeButton");
+  EXPECT_FALSE(Shown(kPause));
+  EXPECT_EQ(rt().timeScale(), 1);
+}
 
-TEST_F(PlayingScreenTest, TheMenuScenesPlayButtonOpensTheFirstLevel) {
-  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/MenuScene.json",
-                             assets.path() / "scenes/MenuScene.json",
-                             std::filesystem::copy_options::overwrite_existing);
+TEST_F(PlayingScreenTest, TheBackKeyClosesTheColourWindowFirstAndLeavesAResultForTheMenu) {
+  OpenLevel("Level4");
+  Click(S + "TopBar/ColorButton");
+  ASSERT_TRUE(Shown(kColors));
+  Back();
+  EXPECT_FALSE(Shown(kColors));
+  EXPECT_FALSE(Shown(kPause));
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  Back();
+  EXPECT_EQ(rt().activeSceneName(), "MenuScene");
+  EXPECT_EQ(rt().timeScale(), 1);
+}
+
+TEST_F(PlayingScreenTest, ThePauseWindowRestartsOrLeavesForTheLevelSelect) {
+  struct Case {
+    std::string button, scene;
+  };
+  for (const Case& c : {Case{"RestartButton", "Level4"}, Case{"MenuButton", "MenuScene"}}) {
+    SCOPED_TRACE(c.button);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    OpenLevel("Level4");
+    Back();
+    Click(kPause + "/Panel/" + c.button);
+    EXPECT_EQ(rt().activeSceneName(), c.scene);
+    EXPECT_EQ(rt().timeScale(), 1);  // the new scene plays
+  }
+}
+
+TEST_F(PlayingScreenTest, UndoRemovesTheNewestStrokeThenTheOneBefore) {
+  OpenLevel("Level4");
+  auto* undo = rt().FindObjectOfType<StrokeUndo>();
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(Find(kUndo)->GetComponent<engine::Button>()->interactable);
+  Stroke({-2, 1}, {-0.5f, 1});
+  engine::SceneObject* first = StrokeUndo::LastStroke();
+  Stroke({0.5f, -1}, {2, -1});
+  engine::SceneObject* second = StrokeUndo::LastStroke();
+  ASSERT_EQ(Scribbles(), 2);
+  ASSERT_NE(first, second);
+  EXPECT_TRUE(Find(kUndo)->GetComponent<engine::Button>()->interactable);
+  Click(kUndo);
+  EXPECT_EQ(Scribbles(), 1);
+  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(first->IsDestroyed());
+  Click(kUndo);
+  EXPECT_EQ(Scribbles(), 0);
+  EXPECT_FALSE(Find(kUndo)->GetComponent<engine::Button>()->interactable);
+  Click(kUndo);  // nothing left: nothing happens
+  EXPECT_EQ(rt().activeSceneName(), "Level4");
+}
+
+TEST_F(PlayingScreenTest, ABallThatLeavesThePlayAreaIsToldWithARetry) {
+  struct Case {
+    engine::Vector3 to;
+    bool lost;
+  };
+  // Below the view is gone; above it, gravity brings the ball back.
+  for (const Case& c : {Case{{0, -6.5f, 0}, true}, Case{{-1.8f, 5.8f, 0}, false}}) {
+    SCOPED_TRACE(c.to.y);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    OpenLevel("Level4", {"CLASSIC", 3, -1.8f});
+    Step(10);
+    EXPECT_FALSE(Shown(kLost));
+    Ball()->transform()->SetPosition(c.to);
+    Seconds(1.5f);
+    EXPECT_EQ(Shown(kLost), c.lost);
+    EXPECT_EQ(rt().timeScale(), c.lost ? 0 : 1);
+    EXPECT_EQ(Stored("CompletedCLASSIC4"), -1);
+    EXPECT_EQ(Stored("UnLockCLASSIC5"), -1);
+    if (!c.lost) continue;
+    d->MaybeSave("ball-lost");
+    Back();  // a result window: the back key leaves for the level select
+    EXPECT_EQ(rt().activeSceneName(), "MenuScene");
+    OpenLevel("Level4", {"CLASSIC", 3, -1.8f});
+    Ball()->transform()->SetPosition(c.to);
+    Seconds(1.5f);
+    Click(kLost + "/Panel/RestartButton");
+    EXPECT_EQ(rt().activeSceneName(), "Level4");
+    EXPECT_FALSE(Shown(kLost));
+    EXPECT_EQ(rt().timeScale(), 1);
+  }
+}
+
+TEST_F(PlayingScreenTest, ALevelOfTwoBallsCountsThemHome) {
+  WriteLevel("Level4", {"CLASSIC", 0.5f});
+  auto file = assets.path() / "scenes/Level4.json";
+  Json scene = Json::parse(std::ifstream(file));
+  scene["objects"].push_back({{"prefab", "Ball"}, {"transform", {{"position", {1.5, 4}}}}});
+  scene["objects"].push_back(
+      {{"name", "Target"}, {"components", {{{"type", "TargetScore"}, {"levelGoal", 2}}}}});
+  std::ofstream(file) << scene.dump(1);
+  Open("Level4");
+  panel = rt().FindObjectOfType<PlayingPanel>();
+  EXPECT_TRUE(Shown(S + "BallCount"));
+  EXPECT_EQ(TextOf(S + "BallCount/Label"), "0/2");
+  ASSERT_TRUE(d->harness.StepUntil([&] { return TargetScore::countdownGoal == 1; }, 300));
+  Step();
+  EXPECT_EQ(TextOf(S + "BallCount/Label"), "1/2");
+  EXPECT_FALSE(panel->finished());
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
+  Step();
+  EXPECT_EQ(TextOf(S + "BallCount/Label"), "2/2");
+
+  OpenLevel("Level5");  // one ball: no count
+  EXPECT_FALSE(Shown(S + "BallCount"));
+}
+
+TEST_F(PlayingScreenTest, TheLastLevelSaysSoAndItsNextButtonCheersAtTheLevelSelect) {
+  for (const char* scene : {"MenuScene.json", "ModeScene.json"})
+    std::filesystem::copy_file(testing_support::SourceAssets() / "scenes" / scene,
+                               assets.path() / "scenes" / scene,
+                               std::filesystem::copy_options::overwrite_existing);
   WriteLevel("Level1");
-  GameManager::playingLevel = 6;
-  Open("MenuScene");
-  Click("Canvas/PlayButton");
-  EXPECT_EQ(rt().activeSceneName(), "Level1");
-  EXPECT_EQ(GameManager::playingLevel, 1);
-  EXPECT_EQ(TextOf(S + "TopBar/LevelLabel"), "Level 1");
+  OpenLevel("Level2");
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  EXPECT_EQ(TextOf(kDone + "/Panel/Title"), "All levels done!");
+  EXPECT_EQ(TextOf(kDone + "/Panel/ClassicNote").find("next one"), std::string::npos);
+  EXPECT_EQ(TextOf(kDone + "/Panel/NextButton/Label"), "Level select");
+  Click(kDone + "/Panel/NextButton");
+  ASSERT_EQ(rt().activeSceneName(), "MenuScene");
+  EXPECT_TRUE(Shown("Canvas/CheerNote"));
+  EXPECT_TRUE(Shown("Canvas/Levels/Level2/Check"));
+  d->MaybeSave("level-select-all-done");
+  // Once: the next visit is a plain level select.
+  Click("Canvas/BackButton");
+  Click("Canvas/ClassicCard");
+  EXPECT_FALSE(Shown("Canvas/CheerNote"));
+
+  OpenLevel("Level1");  // not the last: the usual words
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  EXPECT_EQ(TextOf(kDone + "/Panel/Title"), "Level complete!");
+}
+
+TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesClearOfTheWallsAndTheTopBar) {
+  WriteLevel("Level4", {"COUNTDOWN"});
+  auto file = assets.path() / "scenes/Level4.json";
+  Json scene = Json::parse(std::ifstream(file));
+  scene["objects"].push_back({{"prefab", "SideWalls"}});
+  std::ofstream(file) << scene.dump(1);
+  Open("Level4");
+  auto* canvas = Find(S + "Timer")->GetComponentInParent<engine::Canvas>();
+  auto* camera = engine::Camera::main();
+  auto canvasX = [&](float worldX) {
+    return canvas->ScreenToCanvas(engine::Vector2{camera->WorldToScreenPoint({worldX, 0, 0}).x, 0})
+        .x;
+  };
+  // The walls' inner faces.
+  const float left = canvasX(-2.6875f + 0.125f), right = canvasX(2.6875f - 0.125f);
+  const engine::Rect bar = Find(S + "TopBar")->GetComponent<engine::RectTransform>()->rect();
+  auto check = [&](const std::string& digits) {
+    SCOPED_TRACE(digits);
+    engine::SceneObject* o = Find(digits);
+    ASSERT_NE(o, nullptr);
+    const engine::Rect r = o->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_GT(r.x, left);
+    EXPECT_LT(r.x + r.width, right);
+    EXPECT_LT(r.y + r.height, bar.y);
+    auto* plate = o->GetComponent<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->color.a, 0.8f);
+  };
+  check(S + "Timer/CountIn");
+  Seconds(3.5f);
+  check(S + "Timer/Counter");
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "game/drawing/drawing_manager.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/level/check_for_ball.hpp"
+#include "game/screens/menu_panel.hpp"
+#include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
@@ -39,6 +41,8 @@ inline void ResetState() {
   game::StaticData::ResetForTests();
   game::CheckForBall::ResetForTests();
   game::DrawingManager::ResetForTests();
+  game::SoundController::ResetForTests();
+  game::MenuPanel::cheer = false;
   framework::ZoAudio::ResetClassStateForTests();
   framework::ZoMonetization::ResetClassStateForTests();
   engine::Application::SetLaunchMode("");
@@ -89,7 +93,21 @@ class ScreenTest : public ::testing::Test {
     Step(3);  // press, release (the click), and the frame a scene load takes effect
   }
 
-  std::vector<std::string> Played() { return engine::AudioSystem::Of(rt()).headless()->Played(); }
+  // The sound effects played (the music's own source left aside).
+  std::vector<std::string> Played() {
+    std::vector<std::string> out;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(rt()).headless()->calls())
+      if (c.action != engine::AudioAction::STOP && c.source != "SoundController")
+        out.push_back(c.clip);
+    return out;
+  }
+  // How often the music was started.
+  int MusicStarts() {
+    int n = 0;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(rt()).headless()->calls())
+      n += c.action == engine::AudioAction::PLAY && c.source == "SoundController";
+    return n;
+  }
   int Stored(const std::string& key) { return engine::Settings::GetInt(key, -1); }
 
   testing_support::ScratchAssets assets;

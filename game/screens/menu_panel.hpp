@@ -1,0 +1,64 @@
+#pragma once
+// The level select: one tile (`LevelButton`) per level scene present, in pages of a grid
+// (four columns), the progress of the chosen mode on every tile, page arrows, and the
+// back key to the mode screen. Tiles for levels the layout has no tile for are cloned
+// from `buttonTemplate` into `buttonContainer`, so new level scenes appear by themselves.
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reflection.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/text.hpp"
+#include "game/screens/level_button.hpp"
+
+namespace game {
+
+class MenuPanel : public engine::Component {
+  SCRIBBALL_TYPE(MenuPanel)
+
+ public:
+  static void Describe(engine::TypeBuilder<MenuPanel>& t);
+
+  engine::Ref<engine::SceneObject> buttonContainer;
+  std::vector<engine::Ref<LevelButton>> levelButtons;
+
+  // ---- layout (optional) -----------------------------------------------------------
+  engine::Ref<engine::SceneObject> buttonTemplate;  // an inactive tile, cloned per level
+  int columns = 4;
+  int rows = 5;
+  engine::Vector2 cellSize{236, 264};  // tile pitch in canvas units
+  engine::Ref<engine::Text> modeTitle;
+  engine::Ref<engine::Text> pageText;
+  engine::Ref<engine::SceneObject> prevPageButton;
+  engine::Ref<engine::SceneObject> nextPageButton;
+  engine::Ref<engine::SceneObject> cheerNote;  // "every level done", after the last level
+
+  // Set when the last level's completed window opens; the next level select cheers once.
+  static bool cheer;
+
+  // ---- control handlers (bound in the layout) ---------------------------------------
+  void ButtonLevel(int selectLevel);
+  void ButtonMenu();
+  void ButtonNextPage();
+  void ButtonPrevPage();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  int page() const { return page_; }
+  int pageCount() const;
+
+ protected:
+  void Init();
+
+ private:
+  void AddMissingTiles();
+  void ShowPage(int page);
+
+  int page_ = 0;
+};
+
+}  // namespace game

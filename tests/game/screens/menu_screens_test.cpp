@@ -1,0 +1,269 @@
+// The title, mode and level-select screens as shipped, in a scratch copy with small
+// level scenes: the first visit of a mode, locks, marks and stars per mode, the way to a
+// level, the music switch and its controller across scenes, the back key, the outside
+// addresses and the pages of a long level list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "game/screens/level_button.hpp"
+#include "game/screens/level_scenes.hpp"
+#include "game/screens/menu_panel.hpp"
+#include "game/screens/sound_controller.hpp"
+#include "tests/game/screens/screen_scene.hpp"
+
+using namespace game;
+using screen_tests::Json;
+
+namespace {
+
+const std::string kTiles = "Canvas/Levels/";
+
+class MenuScreensTest : public screen_tests::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    for (const char* scene : {"SplashScene", "ModeScene", "MenuScene"})
+      std::filesystem::copy_file(
+          testing_support::SourceAssets() / "scenes" / (std::string(scene) + ".json"),
+          assets.path() / "scenes" / (std::string(scene) + ".json"),
+          std::filesystem::copy_options::overwrite_existing);
+    WriteLevels(4);
+    d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  }
+  // Level scenes 1..n: just a camera, enough to be loaded by name.
+  void WriteLevels(int n) {
+    for (int i = 1; i <= n; ++i)
+      Write("Level" + std::to_string(i), Json::array({{{"name", "Main Camera"},
+                                                       {"tag", "MainCamera"},
+                                                       {"components", {{{"type", "Camera"}}}}}}));
+  }
+  // Mode screen, then a mode card, then the level select.
+  void OpenMenuIn(const std::string& card) {
+    Open("ModeScene");
+    Click("Canvas/" + card);
+    ASSERT_EQ(rt().activeSceneName(), "MenuScene");
+  }
+  std::string Tile(int level) { return kTiles + "Level" + std::to_string(level); }
+  bool Unlocked(int level) {
+    engine::SceneObject* o = Find(Tile(level));
+    return o && o->GetComponent<engine::Button>()->interactable && !Shown(Tile(level) + "/Lock");
+  }
+  int Stars(int level) {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) n += Shown(Tile(level) + "/Star" + std::to_string(i));
+    return n;
+  }
+  void Key(engine::KeyCode key) {
+    engine::Input::script()->KeyPress(key);
+    Step(3);
+  }
+  SoundController* Music() { return SoundController::instance.get(); }
+  std::string MusicSprite() {
+    auto* image = Find("Canvas/MusicButton/Glyph")->GetComponent<engine::Image>();
+    return image->sprite ? image->sprite->name : "";
+  }
+};
+
+TEST_F(MenuScreensTest, TheFirstVisitOfAModeUnlocksLevelOneAndShowsOnlyThatModesProgress) {
+  engine::Settings::SetInt("UnLockCLASSIC2", 1);
+  engine::Settings::SetInt("CompletedCLASSIC1", 1);
+  engine::Settings::SetInt("CompletedCLASSIC2", 1);
+  OpenMenuIn("CountdownCard");
+  EXPECT_EQ(GameManager::instance->playMode, PlayMode::COUNTDOWN);
+  EXPECT_EQ(TextOf("Canvas/ModeTitle"), "Countdown");
+  EXPECT_EQ(Stored("UnLockCOUNTDOWN1"), 1);  // written by the visit
+  EXPECT_TRUE(Unlocked(1));
+  for (int level = 2; level <= 4; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_FALSE(Unlocked(level));
+    EXPECT_TRUE(Shown(Tile(level) + "/Lock"));
+    EXPECT_EQ(TextOf(Tile(level) + "/Number"), std::to_string(level));
+  }
+  for (int level : {1, 2}) EXPECT_FALSE(Shown(Tile(level) + "/Check"));  // classic-only
+  // A locked tile takes no click.
+  Click(Tile(2));
+  EXPECT_EQ(rt().activeSceneName(), "MenuScene");
+  d->MaybeSave("level-select-countdown-first-visit");
+}
+
+TEST_F(MenuScreensTest, ACountdownRatingShowsItsStarsInCountdownOnly) {
+  for (const char* key : {"UnLockCOUNTDOWN2", "CompletedCOUNTDOWN1", "CompletedCLASSIC1",
+                          "UnLockCLASSIC2", "CompletedCOUNTDOWN2"})
+    engine::Settings::SetInt(key, 1);
+  engine::Settings::SetInt("Star1", 1);  // two stars
+  // Level 2 is completed without a stored rating: the mark, no stars.
+  OpenMenuIn("CountdownCard");
+  EXPECT_TRUE(Shown(Tile(1) + "/Check"));
+  EXPECT_EQ(Stars(1), 2);
+  EXPECT_TRUE(Shown(Tile(2) + "/Check"));
+  EXPECT_EQ(Stars(2), 0);
+  EXPECT_TRUE(Unlocked(3) == false);
+  d->MaybeSave("level-select-countdown");
+
+  Click("Canvas/BackButton");
+  Click("Canvas/ClassicCard");
+  EXPECT_TRUE(Shown(Tile(1) + "/Check"));
+  EXPECT_EQ(Stars(1), 0);
+  EXPECT_FALSE(Shown(Tile(2) + "/Check"));
+  d->MaybeSave("level-select-classic");
+}
+
+TEST_F(MenuScreensTest, CountdownThenLevelThreeLoadsLevelThreeInCountdown) {
+  engine::Settings::SetInt("UnLockCOUNTDOWN3", 1);
+  OpenMenuIn("CountdownCard");
+  // Opened directly, the mode screen made the persistent objects, the music playing.
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_TRUE(Music()->IsPlaying());
+  Click(Tile(3));
+  EXPECT_EQ(rt().activeSceneName(), "Level3");
+  EXPECT_EQ(GameManager::playingLevel, 3);
+  ASSERT_TRUE(GameManager::instance.alive());
+  EXPECT_EQ(GameManager::instance->playMode, PlayMode::COUNTDOWN);
+}
+
+TEST_F(MenuScreensTest, TheMusicSwitchStopsTheMusicAtOnceAndStaysOffOnTheNextStart) {
+  testing_support::TempDir data("scribball-music");
+  d.reset();
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 540, 960, data.path());
+  Open("SplashScene");
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_TRUE(Music()->IsPlaying());
+  EXPECT_TRUE(SoundController::IsMusicOn());  // no key yet: on
+  EXPECT_EQ(MusicSprite(), "sound_on");
+  d->MaybeSave("splash");
+
+  Click("Canvas/MusicButton");
+  EXPECT_EQ(Stored("Music"), 0);
+  EXPECT_FALSE(Music()->IsPlaying());
+  EXPECT_EQ(MusicSprite(), "sound_off");
+
+  // The next start of the game.
+  d.reset();
+  screen_tests::ResetState();
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 540, 960, data.path());
+  Open("SplashScene");
+  Step(5);
+  EXPECT_FALSE(Music()->IsPlaying());
+  EXPECT_EQ(MusicStarts(), 0);
+  EXPECT_EQ(MusicSprite(), "sound_off");
+  Click("Canvas/MusicButton");
+  EXPECT_EQ(Stored("Music"), 1);
+  EXPECT_TRUE(Music()->IsPlaying());
+  d.reset();
+}
+
+TEST_F(MenuScreensTest, OneControllerPlaysOnAcrossScenesAndASecondOneRemovesItself) {
+  Open("SplashScene");
+  SoundController* first = Music();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MusicStarts(), 1);
+  Click("Canvas/PlayButton");
+  ASSERT_EQ(rt().activeSceneName(), "ModeScene");
+  EXPECT_TRUE(first->IsPlaying());
+  Click("Canvas/BackButton");
+  ASSERT_EQ(rt().activeSceneName(), "SplashScene");
+  Step();
+  EXPECT_EQ(Music(), first);
+  int controllers = 0;
+  for (engine::SceneObject* o : rt().AllObjects())
+    if (!o->IsDestroyed() && o->GetComponent<SoundController>()) ++controllers;
+  EXPECT_EQ(controllers, 1);
+  EXPECT_TRUE(first->IsPlaying());
+  EXPECT_EQ(MusicStarts(), 1);  // not restarted
+  auto* source = first->sceneObject()->GetComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(source->loop);
+  ASSERT_NE(source->clip, nullptr);
+  EXPECT_GT(source->clip->length(), 10.0);
+}
+
+TEST_F(MenuScreensTest, TheBackKeyWalksBackOneScreenAndQuitsFromTheTitle) {
+  Open("SplashScene");
+  Click("Canvas/PlayButton");
+  Click("Canvas/ClassicCard");
+  ASSERT_EQ(rt().activeSceneName(), "MenuScene");
+  Key(engine::KeyCode::ESCAPE);
+  EXPECT_EQ(rt().activeSceneName(), "ModeScene");
+  Key(engine::KeyCode::ESCAPE);
+  EXPECT_EQ(rt().activeSceneName(), "SplashScene");
+  EXPECT_FALSE(rt().quitRequested());
+  Key(engine::KeyCode::ESCAPE);
+  EXPECT_TRUE(rt().quitRequested());
+}
+
+TEST_F(MenuScreensTest, TheRateAndMoreGamesButtonsOpenTheirAddresses) {
+  Open("SplashScene");
+  Click("Canvas/RateButton");
+  Click("Canvas/MoreButton");
+  auto* recorder = engine::PlatformServices::Of(rt()).recorder();
+  ASSERT_NE(recorder, nullptr);
+  ASSERT_EQ(recorder->opened().size(), 2u);
+  for (const std::string& address : recorder->opened())
+    EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+}
+
+TEST_F(MenuScreensTest, ThirtyLevelsSpreadOverPagesAndEachLevelHasOneTile) {
+  WriteLevels(30);
+  engine::Settings::SetInt("UnLockCLASSIC23", 1);
+  OpenMenuIn("ClassicCard");
+  auto* menu = rt().FindObjectOfType<MenuPanel>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->levelButtons.size(), 30u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(menu->levelButtons[i]->level, i + 1);
+  // Opens on the page of the furthest unlocked level.
+  EXPECT_EQ(menu->pageCount(), 2);
+  EXPECT_EQ(menu->page(), 1);
+  EXPECT_EQ(TextOf("Canvas/PageText"), "2 / 2");
+  EXPECT_FALSE(Shown("Canvas/NextPage"));
+  EXPECT_TRUE(Shown(Tile(23)));
+  EXPECT_FALSE(Shown(Tile(20)));
+  Click("Canvas/PrevPage");
+  EXPECT_EQ(menu->page(), 0);
+  EXPECT_TRUE(Shown(Tile(1)) && Shown(Tile(20)));
+  EXPECT_FALSE(Shown(Tile(21)));
+  EXPECT_FALSE(Shown("Canvas/PrevPage"));
+  // Every tile on a page lies inside the screen, none over another.
+  std::vector<engine::Rect> rects;
+  for (int level = 1; level <= 20; ++level) {
+    engine::Rect r = Find(Tile(level))->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, 1080);
+    EXPECT_GE(r.y, 200);  // above the page arrows
+    for (const engine::Rect& o : rects)
+      EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                   o.y < r.y + r.height);
+    rects.push_back(r);
+  }
+  Click(Tile(23 - 20));  // tile 3 is locked in this set-up
+  EXPECT_EQ(rt().activeSceneName(), "MenuScene");
+  d->MaybeSave("level-select-page-one");
+}
+
+// The shipped level select has one tile per shipped level scene.
+TEST(ShippedMenuTest, HasOneTilePerLevelScene) {
+  screen_tests::ResetState();
+  {
+    testing_support::Harness h;
+    ASSERT_EQ(h.LoadScene("MenuScene"), "");
+    h.Step();
+    std::vector<int> levels = LevelScenes();
+    ASSERT_FALSE(levels.empty());
+    auto* menu = h->FindObjectOfType<MenuPanel>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->levelButtons.size(), levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(menu->levelButtons[i]->level, levels[i]);
+      EXPECT_EQ(menu->levelButtons[i]->myText->text, std::to_string(levels[i]));
+    }
+    h.Shutdown();
+  }
+  screen_tests::ResetState();
+}
+
+}  // namespace
