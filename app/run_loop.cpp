@@ -148,6 +148,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.assetsDir = o.assetsDir.empty() ? fs::path() : fs::absolute(o.assetsDir, ec);
   ro.dataDir = o.dataDir;
   ro.headless = o.headless;
+  if (!o.headless) ro.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
   std::unique_ptr<engine::Runtime> ownedRuntime = engine::CreateRuntime(ro);
   engine::Runtime& runtime = *ownedRuntime;
   // A damaged physics.json is the reason to stop, before any scene that names its layers.
