@@ -952,8 +952,11 @@ void BandDecomposer::Clear() {
   quads_.clear();
   quad_pieces_.clear();
   pieces_.clear();
-  piece_quad_.clear();
+  piece_start_.clear();
+  piece_end_.clear();
+  piece_dep_.clear();
   band_path_ = false;
+  main_ = 0;
 }
 
 void BandDecomposer::DecomposeQuad(std::size_t q) {
@@ -1052,30 +1055,171 @@ bool BandDecomposer::AssembleBandPieces(std::size_t first_changed_quad,
     }
     if (!StrokeLike(mids, rungs)) return false;
   }
-  std::size_t keep = 0;
-  if (band_path_) {
+  std::size_t keep = 0, restart = 0;
+  if (band_path_ && main == main_) {
     keep = static_cast<std::size_t>(
-        std::lower_bound(piece_quad_.begin(), piece_quad_.end(), first_changed_quad) -
-        piece_quad_.begin());
-  } else {
-    first_changed_quad = 0;
+        std::lower_bound(piece_dep_.begin(), piece_dep_.end(), first_changed_quad) -
+        piece_dep_.begin());
+    restart = keep > 0 ? piece_end_[keep - 1] : 0;
   }
+  main_ = main;
   // Overwrite in place: the piece vectors keep their storage from call to call.
-  std::size_t count = keep;
-  for (std::size_t q = first_changed_quad; q < quads_.size(); ++q)
-    count += static_cast<std::size_t>(quads_[q].count);
-  pieces_.resize(count);
-  piece_quad_.resize(count);
   std::size_t at = keep;
-  for (std::size_t q = first_changed_quad; q < quads_.size(); ++q) {
-    for (int k = 0; k < quads_[q].count; ++k, ++at) {
-      const Polygon& src = quad_pieces_[2 * q + static_cast<std::size_t>(k)];
-      pieces_[at].assign(src.begin(), src.end());
-      piece_quad_[at] = q;
+  auto emit = [&](const Polygon& src, std::size_t start, std::size_t end, std::size_t dep) {
+    if (at == pieces_.size()) pieces_.emplace_back();
+    pieces_[at].assign(src.begin(), src.end());
+    piece_start_.resize(at + 1);
+    piece_end_.resize(at + 1);
+    piece_dep_.resize(at + 1);
+    piece_start_[at] = start;
+    piece_end_[at] = end;
+    piece_dep_[at] = dep;
+    ++at;
+  };
+  auto emit_quad = [&](std::size_t q, std::size_t dep) {
+    for (int k = 0; k < quads_[q].count; ++k)
+      emit(quad_pieces_[2 * q + static_cast<std::size_t>(k)], q, q + 1, dep);
+  };
+  const std::size_t n = quads_.size();
+  std::size_t q = restart;
+  while (q < n) {
+    if (!Mergeable(q, main)) {
+      emit_quad(q, q);
+      ++q;
+      continue;
     }
+    // The run [q, e) grows while its quads still make one valid piece.
+    std::size_t e = q + 1, dep = n;
+    for (;;) {
+      if (e - q >= static_cast<std::size_t>(kMaxQuadsPerPiece)) {
+        dep = e - 1;
+        break;
+      }
+      if (e >= n) {
+        dep = n;
+        break;
+      }
+      if (!Mergeable(e, main) || !MergeRun(q, e + 1, main, scratch_candidate_)) {
+        dep = e;
+        break;
+      }
+      scratch_merged_.swap(scratch_candidate_);
+      ++e;
+    }
+    if (e == q + 1)
+      emit_quad(q, dep);
+    else
+      emit(scratch_merged_, q, e, dep);
+    q = e;
   }
+  pieces_.resize(at);
+  piece_start_.resize(at);
+  piece_end_.resize(at);
+  piece_dep_.resize(at);
   *first_changed_piece = keep;
   return true;
+}
+
+bool BandDecomposer::Mergeable(std::size_t q, int main) const {
+  const QuadResult& r = quads_[q];
+  if (r.count == 0) return false;
+  for (int k = 0; k < r.count; ++k)
+    if (r.lobe[k] || r.sign[k] != main) return false;
+  return true;
+}
+
+namespace {
+
+// Appends the thinned side `chain` of a merged piece (counter-clockwise order, the piece on
+// its left) to `out`. The first and last points lie on the run's end rungs, whose other ends
+// are `partner0` and `partnerK`. Either one straight edge just inside the chain (its ends slid
+// along the rungs), when the chain stays within `depth` of it, or the chain with the points
+// dropped that lie outside the chord of their kept neighbours and within `depth` of it.
+// False when neither fits in `room` vertices.
+bool AppendThinnedSide(const std::vector<Vector2>& chain, Vector2 partner0, Vector2 partnerK,
+                       double depth, std::size_t room, std::vector<Vector2>& out) {
+  const std::size_t k = chain.size() - 1;
+  const Vector2 c0 = chain.front(), ck = chain.back();
+  const double dx = double(ck.x) - c0.x, dy = double(ck.y) - c0.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(length >= kMinPieceVertexDistance) || room < 2) return false;
+  const double nx = -dy / length, ny = dx / length;  // toward the piece
+  double inside = 0, outside = 0;
+  for (Vector2 c : chain) {
+    const double d = (double(c.x) - c0.x) * nx + (double(c.y) - c0.y) * ny;
+    inside = std::max(inside, d);
+    outside = std::max(outside, -d);
+  }
+  if (inside + outside <= depth) {
+    // Both ends slide along their rungs until the edge clears every point of the chain.
+    auto slide = [&](Vector2 c, Vector2 partner, Vector2& at) {
+      if (inside == 0) {
+        at = c;
+        return true;
+      }
+      const double toward = (double(partner.x) - c.x) * nx + (double(partner.y) - c.y) * ny;
+      if (!(toward > 0)) return false;
+      const double t = inside / toward;
+      if (!(t <= 0.25)) return false;
+      at = Vector2(static_cast<float>(c.x + t * (double(partner.x) - c.x)),
+                   static_cast<float>(c.y + t * (double(partner.y) - c.y)));
+      return true;
+    };
+    Vector2 first, last;
+    if (slide(c0, partner0, first) && slide(ck, partnerK, last)) {
+      out.push_back(first);
+      out.push_back(last);
+      return true;
+    }
+  }
+  // Outside the chord c_p -> c_j (right of it) and within `depth`: the chord cuts off only a
+  // sliver of the band.
+  auto droppable = [&](std::size_t p, std::size_t j) {
+    const Vector2 a = chain[p], b = chain[j];
+    const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+    const double el = std::sqrt(ex * ex + ey * ey);
+    if (!(el >= kMinPieceVertexDistance)) return false;
+    for (std::size_t i = p + 1; i < j; ++i) {
+      const double d = (ex * (double(chain[i].y) - a.y) - ey * (double(chain[i].x) - a.x)) / el;
+      if (d > 0 || -d > depth) return false;
+    }
+    return true;
+  };
+  const std::size_t before = out.size();
+  out.push_back(c0);
+  std::size_t p = 0;
+  while (p < k) {
+    std::size_t j = p + 1;
+    while (j < k && droppable(p, j + 1)) ++j;
+    out.push_back(chain[j]);
+    if (out.size() - before > room) return false;
+    p = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BandDecomposer::MergeRun(std::size_t s, std::size_t e, int main, std::vector<Vector2>& out) {
+  // Counter-clockwise: side one from pair e back to pair s, then side two from s out to e.
+  auto one = [&](std::size_t i) { return main > 0 ? pairs_[i].a : pairs_[i].b; };
+  auto two = [&](std::size_t i) { return main > 0 ? pairs_[i].b : pairs_[i].a; };
+  const double rung_s = Vector2::Distance(pairs_[s].a, pairs_[s].b);
+  const double rung_e = Vector2::Distance(pairs_[e].a, pairs_[e].b);
+  const double depth = std::min<double>(kMaxThinningDepth, 0.2 * std::min(rung_s, rung_e));
+  if (!(depth > 0)) return false;
+  out.clear();
+  scratch_chain_.clear();
+  for (std::size_t i = e + 1; i-- > s;) scratch_chain_.push_back(one(i));
+  if (!AppendThinnedSide(scratch_chain_, two(e), two(s), depth,
+                         static_cast<std::size_t>(kMaxPieceVertices) - 2, out))
+    return false;
+  scratch_chain_.clear();
+  for (std::size_t i = s; i <= e; ++i) scratch_chain_.push_back(two(i));
+  if (!AppendThinnedSide(scratch_chain_, one(s), one(e), depth,
+                         static_cast<std::size_t>(kMaxPieceVertices) - out.size(), out))
+    return false;
+  return IsValidBox2DPiece(out);
 }
 
 std::size_t BandDecomposer::Update(const std::vector<Vector2>& outline) {
@@ -1119,7 +1263,9 @@ std::size_t BandDecomposer::Update(const std::vector<Vector2>& outline) {
     return first_changed_piece;
   }
   pieces_ = DecomposeGeneral(scratch_points_);
-  piece_quad_.clear();
+  piece_start_.clear();
+  piece_end_.clear();
+  piece_dep_.clear();
   band_path_ = false;
   return 0;
 }

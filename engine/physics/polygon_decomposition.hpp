@@ -13,6 +13,13 @@
 //   stroke outline (each pair's rung square to the stroke there, as the drawing manager
 //   builds it); such a lobe lies within one rung (the band's width) of the outline, which
 //   bounds what the pieces may cover beyond the region.
+//   Runs of neighbouring quads that turn the main way are then merged into one convex piece
+//   of up to 8 vertices wherever that stays convex: along each side the run's points are
+//   thinned (a straight side becomes one edge, a side bulging into the piece is replaced by
+//   the straight edge just inside it), so that a piece never reaches beyond the band and
+//   leaves uncovered only slivers along the sides no deeper than kMaxThinningDepth (inside
+//   Box2D's polygon skin). A straight or gently curved run of many points becomes a few
+//   pieces; sharp turns and folds keep their per-quad pieces.
 // - The general path: the outline is resolved under the non-zero rule by the polygon
 //   clipper, the result (holes included) is triangulated and the triangles are merged into
 //   convex pieces of up to 8 vertices.
@@ -33,6 +40,11 @@ inline constexpr int kMaxPieceVertices = 8;
 inline constexpr float kMinPieceVertexDistance = kBox2DLinearSlop;  // twice Box2D's weld radius
 inline constexpr float kMinPieceTurnDistance = 0.5f * kBox2DLinearSlop;  // off its neighbours' line
 inline constexpr float kMinPieceArea = 4e-6f;  // Box2D asserts above FLT_EPSILON (1.2e-7)
+// How deep an uncovered sliver along a stroke band's side may be where merging thins the
+// band's points (world units): well inside Box2D's polygon skin (twice its linear slop).
+inline constexpr float kMaxThinningDepth = 0.8f * kBox2DLinearSlop;
+// The most quads one merged piece spans: bounds the work of redoing a growing stroke's end.
+inline constexpr int kMaxQuadsPerPiece = 64;
 // Points farther than this from the origin are dropped like non-finite ones: beyond it a float
 // cannot place a vertex finely enough for Box2D's welding and hull.
 inline constexpr float kMaxCoordinate = 1e4f;
@@ -54,9 +66,10 @@ std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& o
 // quads whose pairs changed. Results equal DecomposePolygon's for the same outline.
 //
 // Band-path pieces come in stroke order: from the pair in the middle of the outline (a
-// stroke's first point) outward, each quad's pieces depending only on its two pairs. A stroke
-// outline that grows by one point (one vertex added at each end) therefore keeps its earlier
-// pieces and changes only the last few.
+// stroke's first point) outward; a piece depends only on the pairs of the quads it spans and
+// of the quad after them (which decided where its run ended). A stroke outline that grows by
+// one point (one vertex added at each end) therefore keeps its earlier pieces and changes
+// only the last few, and redoing them costs at most kMaxQuadsPerPiece quads.
 class BandDecomposer {
  public:
   // Decomposes `outline`; returns the index of the first piece that differs from the previous
@@ -83,12 +96,21 @@ class BandDecomposer {
 
   void DecomposeQuad(std::size_t q);
   bool AssembleBandPieces(std::size_t first_changed_quad, std::size_t* first_changed_piece);
+  // Whether quad q may be part of a merged run: pieces that turn the main way, no lobe.
+  bool Mergeable(std::size_t q, int main) const;
+  // The merged piece over pairs s..e (e >= s + 2), counter-clockwise; false when the run
+  // cannot be one valid piece.
+  bool MergeRun(std::size_t s, std::size_t e, int main, std::vector<Vector2>& out);
 
   std::vector<Pair> pairs_;                        // stroke order, from the middle outward
   std::vector<QuadResult> quads_;                  // quad q lies between pairs q and q+1
   std::vector<std::vector<Vector2>> quad_pieces_;  // two slots per quad
   std::vector<std::vector<Vector2>> pieces_;
-  std::vector<std::size_t> piece_quad_;  // band path: the quad of each piece
+  // Band path, for each piece: the first quad of its run, the quad after its run, and the
+  // last quad it depends on (the quad count when its run reached the last quad).
+  std::vector<std::size_t> piece_start_, piece_end_, piece_dep_;
+  std::vector<Vector2> scratch_chain_, scratch_candidate_, scratch_merged_;
+  int main_ = 0;  // the turn of the band the pieces were assembled for
   std::vector<Pair> scratch_pairs_;
   std::vector<Vector2> scratch_points_;
   bool band_path_ = false;

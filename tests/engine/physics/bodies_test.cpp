@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/engine/physics/physics_scene.hpp"
 
@@ -184,4 +185,54 @@ TEST(RigidbodyTest, SameSceneSteppedTwiceGivesTheSamePlacements) {
   uint64_t first = RunHeap();
   uint64_t second = RunHeap();
   EXPECT_EQ(first, second);
+}
+
+// Released strokes are made of few, long pieces and the ball of one circle; neither may pass
+// through a thin wall however fast it comes (a stroke flying flat or end first, the ball).
+TEST(RigidbodyTest, FastStrokesAndAFastBallDoNotTunnelThroughAThinWall) {
+  struct Case {
+    const char* name;
+    bool ball;
+    float angle;  // the stroke's heading, degrees
+    float speed;
+  };
+  const Case cases[] = {{"stroke flying flat", false, 90, 120},
+                        {"stroke flying end first", false, 0, 120},
+                        {"stroke flying askew", false, 30, 90},
+                        {"ball", true, 0, 150}};
+  physics_test::World w;
+  w.Box("Wall", {2, 0}, {0.05f, 40});
+  std::vector<SceneObject*> movers;
+  float y = -15;
+  for (const Case& c : cases) {
+    SceneObject* o = nullptr;
+    if (c.ball) {
+      o = w.Ball(c.name, {-2, y}, 0.3f);
+      o->GetComponent<Rigidbody2D>()->SetCollisionDetectionMode(
+          CollisionDetectionMode2D::CONTINUOUS);
+    } else {
+      o = w.Object(c.name, {-2, y});
+      o->transform()->localRotation = c.angle;
+      // A straight stroke 1.5 long and as wide as the drawing manager draws it.
+      std::vector<Vector2> points;
+      for (int i = 0; i < 15; ++i) points.emplace_back(-0.75f + 0.107f * static_cast<float>(i), 0);
+      std::vector<Vector2> outline(2 * points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        outline[points.size() - 1 - i] = points[i] - Vector2(0, 0.07f);
+        outline[points.size() + i] = points[i] + Vector2(0, 0.07f);
+      }
+      o->AddComponent<Rigidbody2D>();
+      o->AddComponent<PolygonCollider2D>()->SetPoints(outline);
+      EXPECT_LE(o->GetComponent<PolygonCollider2D>()->pieces().size(), 2u) << c.name;
+    }
+    o->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    movers.push_back(o);
+    y += 8;
+  }
+  w.Step();
+  for (std::size_t i = 0; i < movers.size(); ++i)
+    movers[i]->GetComponent<Rigidbody2D>()->SetVelocity({cases[i].speed, 0});
+  w.Step(30);
+  for (std::size_t i = 0; i < movers.size(); ++i)
+    EXPECT_LT(movers[i]->transform()->position().x, 2) << cases[i].name;
 }

@@ -311,6 +311,50 @@ TEST(PolygonDecomposition, SmoothStrokesAreExactAndTakeTheBandPath) {
   }
 }
 
+// Runs of points that stay straight or bend gently merge into few large pieces; sharp turns
+// keep pieces of their own. The coverage bounds above hold for them too.
+TEST(PolygonDecomposition, StraightAndGentleRunsMergeIntoFewPieces) {
+  auto line = [](int count, float bend) {
+    Polygon p{{0, 0}};
+    float heading = 0.3f;
+    for (int i = 1; i < count; ++i) {
+      p.push_back(p.back() + Vector2(std::cos(heading), std::sin(heading)) * 0.11f);
+      heading += count > 2 ? bend / static_cast<float>(count - 2) : 0;
+    }
+    return p;
+  };
+  struct Case {
+    std::string name;
+    Polygon centre;
+    float width_start, width_end;
+    std::size_t most_pieces;
+  };
+  Polygon zig;
+  for (int i = 0; i < 100; ++i) {
+    const int leg = i / 10, at = i % 10;
+    zig.emplace_back(0.11f * static_cast<float>(leg % 2 ? 9 - at : at),
+                     0.08f * static_cast<float>(i));
+  }
+  const std::vector<Case> cases = {
+      {"straight, 100 points", line(100, 0), 0.14f, 0.14f, 4},
+      {"straight, widening", line(100, 0), 0.05f, 0.3f, 4},
+      {"gentle arc, 100 points over 90 degrees", line(100, kPi / 2), 0.14f, 0.14f, 30},
+      {"zig-zag of ten legs", zig, 0.14f, 0.14f, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Polygon outline = StrokeOutline(c.centre, c.width_start, c.width_end);
+    BandDecomposer decomposer;
+    decomposer.Update(outline);
+    EXPECT_TRUE(decomposer.UsedBandPath());
+    EXPECT_LE(decomposer.Pieces().size(), c.most_pieces);
+    ExpectBox2DAccepts(decomposer.Pieces());
+    Check check;
+    check.fold_allowance = std::max(c.width_start, c.width_end);
+    ExpectCovers(outline, decomposer.Pieces(), check);
+  }
+}
+
 TEST(PolygonDecomposition, SharpReversalsStayOnTheBandPath) {
   Polygon back;
   for (int i = 0; i < 10; ++i) back.emplace_back(0.15f * static_cast<float>(i), 0);

@@ -135,7 +135,9 @@ TEST_F(DrawingTest, StrokesDrawnEitherWayAreSolid) {
   Stroke({-2, 1}, {1.5f, 1});  // left to right
   for (const char* name : {"Drawing0", "Drawing1"}) {
     auto* collider = Body(name)->GetComponent<engine::PolygonCollider2D>();
-    EXPECT_GT(collider->shapeCount(), 10) << name;
+    // A straight stroke becomes a few long pieces, whichever way it was drawn.
+    EXPECT_GE(collider->shapeCount(), 1) << name;
+    EXPECT_LE(collider->shapeCount(), 4) << name;
   }
   h->Step(240);
   // Both land on the floor (top at y = -3.75), one on the other, instead of falling
