@@ -29,6 +29,7 @@
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
 #include "tests/engine/render/drawn_harness.hpp"
+#include "tests/support/ads.hpp"
 
 namespace screen_tests {
 
@@ -43,8 +44,7 @@ inline void ResetState() {
   game::DrawingManager::ResetForTests();
   game::SoundController::ResetForTests();
   game::MenuPanel::cheer = false;
-  framework::ZoAudio::ResetClassStateForTests();
-  framework::ZoMonetization::ResetClassStateForTests();
+  testing_support::ResetAdState();  // the facade, the advert drivers and the sounds
   engine::Application::SetLaunchMode("");
 }
 
