@@ -14,7 +14,8 @@
 //   7. routines waiting for the next frame or for seconds;
 //   8. LateUpdate;
 //   9. drawing (systems);
-//  10. routines waiting for the end of the frame; deferred destroys.
+//  10. routines waiting for the end of the frame; deferred destroys; the settings
+//      written in the frame, committed as one transaction.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,6 +55,10 @@ struct RuntimeOptions {
   std::filesystem::path assetsDir;  // empty: found next to the executable or in the source tree
   std::filesystem::path dataDir;    // empty: the user's data folder (CreateRuntime fills it in)
   bool headless = true;
+  // The most fixed steps one frame may run; 0: no bound. Frame time beyond what they cover is
+  // not simulated: after a slow frame the game runs slower for a moment instead of spending
+  // the next frames catching up (which makes them slow too). The window sets it.
+  int maxFixedStepsPerFrame = 0;
 };
 
 class Runtime {
@@ -65,12 +70,17 @@ class Runtime {
 
   // The runtime that game code talks to (the most recently created live one).
   static Runtime* Current();
+  // The assets folder a runtime without one uses: $SCRIBBALL_ASSETS, next to the
+  // executable, in the install prefix, else the source tree's.
+  static std::filesystem::path DefaultAssetsDir();
 
   void Frame(float dt);
 
   // ---- time -------------------------------------------------------------------------
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+  // The window's bound on fixed steps per frame (RuntimeOptions): its own and one to catch up.
+  static constexpr int kWindowMaxFixedStepsPerFrame = 2;
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   // Inside FixedUpdate: the fixed step, which always simulates 0.02 s of game time (the
@@ -86,6 +96,9 @@ class Runtime {
   // destroyed and the new scene's objects are created. A file that fails to load is
   // logged as one line and the current scene stays.
   void LoadScene(const std::string& name);
+  // The load happens at step 1 of the next frame; its objects' Start hooks run in that
+  // frame's step 3, before routines resume (step 7), so a routine that polls isDone once
+  // per frame finds the new scene started.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
   // Loads a scene at once (used by the app and tests for the first scene); returns the
@@ -151,12 +164,19 @@ class Runtime {
   // Made on first use by the factory the top of the engine installs; a runtime without
   // one has no store (a logic error).
   SettingsStore& settings();
-  void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make) {
+  // commit runs last in every frame once the store exists: the frame's settings writes
+  // land together.
+  void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make,
+                          std::function<void(SettingsStore&)> commit = {}) {
     makeSettings_ = std::move(make);
+    commitSettings_ = std::move(commit);
   }
   const RuntimeOptions& options() const { return options_; }
   const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
+  // The error line of a damaged assets/settings/physics.json (its layer names are what
+  // every scene names), empty when it is sound; the app stops with it.
+  const std::string& settingsError() const { return settingsError_; }
 
   // Internal hooks used by SceneObject/Component.
   void NotifyActivated(SceneObject& object);
@@ -225,7 +245,9 @@ class Runtime {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<Resources> resources_;
   std::function<std::shared_ptr<SettingsStore>()> makeSettings_;
+  std::function<void(SettingsStore&)> commitSettings_;
   std::shared_ptr<SettingsStore> settings_;
+  std::string settingsError_;
 };
 
 // ---- class-wide façades over the current runtime, in the engine's style --------------
