@@ -165,7 +165,7 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
           "events": [{"frame": -3, "action": "press", "x": 0, "y": 0}]})",
        ": /events/0/frame: expected a whole number of 0 or more"},
       {R"({"format": "scribball-replay", "version": 9, "scene": "Playground", "outcome": "finished", "events": []})",
-       ": /version: version 9 is not the replay version"},
+       ": /version: version 9 is not a replay version this scribball reads (1 to 2)"},
   };
   for (auto& c : cases) {
     std::string file = File("bad.json");
@@ -299,20 +299,21 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   for (const char* flag : {"--record", "--dump", "--screenshot"}) {
     AppResult refused = Run(with({flag, pipe.string()}));
     EXPECT_EQ(refused.exitCode, 2) << flag;
-    EXPECT_EQ(LastLine(refused.err),
-              "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
-                  "\": not a regular file (a device or a pipe); refusing to replace "
-                  "it\n");
+    // The last line is the reason of the exit (the log's start-up lines come before it).
+    std::string reason = "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                         "\": not a regular file (a device or a pipe); refusing to replace it\n";
+    ASSERT_GE(refused.err.size(), reason.size()) << refused.err;
+    EXPECT_EQ(refused.err.substr(refused.err.size() - reason.size()), reason);
     EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
   }
   AppResult full = Run(with({"--screenshot", "/dev/full"}));
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
-  // A disk that fills up (a file-size limit of 1 KiB, which leaves room for the run's own
-  // log lines on its standard error): nothing is left behind.
+  // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
+  // nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
-  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", app,
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
@@ -382,6 +383,10 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   app::Replay recorded = app::ReplayFile::Read(b);
   EXPECT_EQ(recorded.events, script.events);
   EXPECT_EQ(recorded.settle, script.settle);
+  EXPECT_EQ(recorded.frames, 53u);
+  EXPECT_EQ(recorded.screenWidth, 540);  // the headless default, kept for its playback
+  EXPECT_EQ(recorded.screenHeight, 960);
+  EXPECT_TRUE(recorded.frameTimes.empty());  // every headless frame lasts 1/60 s
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);

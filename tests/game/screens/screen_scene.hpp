@@ -36,15 +36,7 @@ namespace screen_tests {
 using engine::Json;
 
 inline void ResetState() {
-  game::EventManager::ResetForTests();
-  game::GameManager::ResetForTests();
-  game::TargetScore::ResetForTests();
-  game::StaticData::ResetForTests();
-  game::CheckForBall::ResetForTests();
-  game::DrawingManager::ResetForTests();
-  game::SoundController::ResetForTests();
-  game::MenuPanel::cheer = false;
-  testing_support::ResetAdState();  // the facade, the advert drivers and the sounds
+  testing_support::ResetClassState();
   engine::Application::SetLaunchMode("");
 }
 
