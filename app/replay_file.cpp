@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/output_file.hpp"
+
 namespace app {
 
 using engine::Json;
@@ -260,8 +262,12 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
 Replay ReplayFile::Read(const std::filesystem::path& file, const std::string& shownAs) {
   std::string shown = shownAs.empty() ? file.string() : shownAs;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw LoadError(shown, "", "no such replay file");
+  auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) throw LoadError(shown, "", "no such replay file");
+  if (std::filesystem::is_directory(status))
+    throw LoadError(shown, "", "a folder, not a replay file");
+  if (!std::filesystem::is_regular_file(status))
+    throw LoadError(shown, "", "not a regular file, so not a replay file");
   auto size = std::filesystem::file_size(file, ec);
   if (ec) throw LoadError(shown, "", "cannot be read");
   if (size > kMaxBytes) throw LoadError(shown, "", "a replay file larger than 32 MiB");
@@ -315,28 +321,8 @@ std::string ReplayFile::Format(const Replay& r) {
 }
 
 bool ReplayFile::Save(const Replay& replay, const std::filesystem::path& file, std::string& error) {
-  // Written beside the target and renamed over it, so a crash never leaves half a file.
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << Format(replay);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + file.string();
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
+  // Whole or not at all; through a link, never over a device.
+  return engine::WriteOutputFile(file, Format(replay), error);
 }
 
 }  // namespace app

@@ -88,7 +88,9 @@ class ReplayFile {
   static constexpr int kMaxScreenSide = 16384;
   static constexpr size_t kMaxBytes = 32u << 20;
   static constexpr size_t kMaxEvents = 1000000;
-  static constexpr uint64_t kMaxFrame = 100000000;
+  // Ten minutes at 60 frames a second, for an event's frame and for "settle": far beyond
+  // any level, and a bound on how long a headless replay can run.
+  static constexpr uint64_t kMaxFrame = 36000;
   static constexpr int kMaxLevelStart = 10000;
   static constexpr float kMaxCoordinate = 100000;
 

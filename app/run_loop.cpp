@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/adverts.hpp"
 #include "app/asset_check.hpp"
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
@@ -147,8 +148,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.assetsDir = o.assetsDir.empty() ? fs::path() : fs::absolute(o.assetsDir, ec);
   ro.dataDir = o.dataDir;
   ro.headless = o.headless;
+  if (!o.headless) ro.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
   std::unique_ptr<engine::Runtime> ownedRuntime = engine::CreateRuntime(ro);
   engine::Runtime& runtime = *ownedRuntime;
+  // A damaged physics.json is the reason to stop, before any scene that names its layers.
+  if (!o.check && !runtime.settingsError().empty()) return Usage(err, runtime.settingsError());
 
   if (o.check) {
     CheckReport report = CheckAssets(runtime);
@@ -173,6 +177,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   auto* audio = runtime.AddSystem(std::make_unique<engine::AudioSystem>(MakeAudio(o)));
   audio->SetMuted(o.mute);
   runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));
+  InstallAdverts(runtime, o);
 
   std::string scene = !o.scene.empty() ? o.scene
                       : player         ? player->replay().scene
@@ -182,10 +187,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   try {
     engine::SceneLoader::BuildScene(runtime.resources(), scene);
   } catch (const engine::LoadError& e) {
+    // A scene the replay named is the replay's fault: the line names the replay too.
+    if (o.scene.empty() && player) return Usage(err, o.replay.string() + ": /scene: " + e.what());
     return Usage(err, e.what());
   }
   std::string loadError = runtime.LoadSceneNow(scene);
   if (!loadError.empty()) return Usage(err, loadError);
+  EnsureAdvertDrivers(runtime);
 
   std::optional<ReplayRecorder> recorder;
   if (!o.record.empty()) {

@@ -163,8 +163,10 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
        "r.json: /events/0: an event needs a \"frame\""},
       {with(R"(, "events": [{"frame": 1, "action": "press", "x": 1e300, "y": 0}])"),
        "r.json: /events/0/x: a coordinate out of range"},
-      {with(R"(, "events": [{"frame": 100000001, "action": "press", "x": 0, "y": 0}])"),
-       "r.json: /events/0/frame: more than 100000000"},
+      // Ten minutes of frames bound a replay: one event far out kept a run going for hours.
+      {with(R"(, "events": [{"frame": 100000000, "action": "press", "x": 0, "y": 0}])"),
+       "r.json: /events/0/frame: more than 36000"},
+      {with(R"(, "settle": 36001, "events": [])"), "r.json: /settle: more than 36000"},
       {with(
            R"(, "events": [{"frame": 1, "levelStart": 20000, "action": "press", "x": 0, "y": 0}])"),
        "r.json: /events/0/levelStart: more than 10000"},

@@ -11,8 +11,6 @@
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
-#include "framework/monetization/zo_monetization.hpp"
-#include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
@@ -22,6 +20,7 @@
 #include "game/state/game_manager.hpp"
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
+#include "tests/support/ads.hpp"
 
 namespace testing_support {
 
@@ -38,8 +37,7 @@ void ResetClassState() {
   game::DrawingManager::ResetForTests();
   game::SoundController::ResetForTests();
   game::MenuPanel::cheer = false;
-  framework::ZoAudio::ResetClassStateForTests();
-  framework::ZoMonetization::ResetClassStateForTests();
+  ResetAdState();  // the facade, the advert drivers and the sounds
   engine::ReplayOutcome::Reset();
 }
 

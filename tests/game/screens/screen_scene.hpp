@@ -29,6 +29,7 @@
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
 #include "tests/engine/render/drawn_harness.hpp"
+#include "tests/support/ads.hpp"
 
 namespace screen_tests {
 
