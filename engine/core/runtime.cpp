@@ -114,6 +114,11 @@ void Runtime::Frame(float dt) {
   unscaledDeltaTime_ = clamped;
   unscaledTime_ += clamped;
   deltaTime_ = clamped * timeScale_;
+  if (options_.maxFixedStepsPerFrame > 0)
+    deltaTime_ = std::min(
+        deltaTime_,
+        std::max(0.0f, static_cast<float>(options_.maxFixedStepsPerFrame) * kFixedDeltaTime -
+                           static_cast<float>(accumulator_)));
   time_ += deltaTime_;
 
   RunPendingLoads();

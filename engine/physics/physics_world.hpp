@@ -62,6 +62,8 @@ class PhysicsWorld : public EngineSystem {
 
   int bodyCount() const;
   int fixtureCount() const;
+  // Whether the last step used Box2D's continuous collision.
+  bool continuousLastStep() const;
 
   // While off, the fixed steps step no physics: bodies keep their places and velocities
   // and no contact begins or ends, while game time, hooks and routines go on. On by

@@ -299,18 +299,21 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   for (const char* flag : {"--record", "--dump", "--screenshot"}) {
     AppResult refused = Run(with({flag, pipe.string()}));
     EXPECT_EQ(refused.exitCode, 2) << flag;
-    EXPECT_EQ(refused.err, "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
-                               "\": not a regular file (a device or a pipe); refusing to replace "
-                               "it\n");
+    // The last line is the reason of the exit (the log's start-up lines come before it).
+    std::string reason = "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                         "\": not a regular file (a device or a pipe); refusing to replace it\n";
+    ASSERT_GE(refused.err.size(), reason.size()) << refused.err;
+    EXPECT_EQ(refused.err.substr(refused.err.size() - reason.size()), reason);
     EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
   }
   AppResult full = Run(with({"--screenshot", "/dev/full"}));
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
-  // A disk that fills up (a file-size limit of 512 bytes): nothing is left behind.
+  // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
+  // nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
-  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", app,
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))

@@ -1,5 +1,7 @@
 #include "tests/support/harness.hpp"
 
+#include "tests/support/ads.hpp"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,8 @@
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
+#include "framework/monetization/zo_monetization.hpp"
+#include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
@@ -20,7 +24,6 @@
 #include "game/state/game_manager.hpp"
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
-#include "tests/support/ads.hpp"
 
 namespace testing_support {
 
@@ -37,7 +40,7 @@ void ResetClassState() {
   game::DrawingManager::ResetForTests();
   game::SoundController::ResetForTests();
   game::MenuPanel::cheer = false;
-  ResetAdState();  // the facade, the advert drivers and the sounds
+  ResetAdState();  // the facade, the advert drivers and initiators, the sounds
   engine::ReplayOutcome::Reset();
 }
 
