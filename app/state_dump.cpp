@@ -1,9 +1,8 @@
 #include "app/state_dump.hpp"
 
-#include <fstream>
-
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/platform/output_file.hpp"
 
 namespace app {
 
@@ -29,14 +28,7 @@ engine::Json DescribeRun(engine::Runtime& runtime) {
 }
 
 bool WriteDump(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << DescribeRun(runtime).dump(2) << "\n";
-  out.flush();
-  if (!out) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return engine::WriteOutputFile(file, DescribeRun(runtime).dump(2) + "\n", error);
 }
 
 }  // namespace app

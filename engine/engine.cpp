@@ -47,7 +47,8 @@ std::unique_ptr<Runtime> CreateRuntime(RuntimeOptions options) {
   auto runtime = std::make_unique<Runtime>(std::move(options));
   Runtime& rt = *runtime;
   rt.SetSettingsFactory(
-      [&rt] { return std::make_shared<SettingsStore>(rt.dataDir() / "settings.db"); });
+      [&rt] { return std::make_shared<SettingsStore>(rt.dataDir() / "settings.db"); },
+      [](SettingsStore& store) { store.Commit(); });
   rt.AddSystem(std::make_unique<InputSystem>());
   rt.AddSystem(std::make_unique<PhysicsWorld>(rt));
   rt.AddSystem(std::make_unique<PointerOverSystem>());

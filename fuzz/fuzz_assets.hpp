@@ -107,7 +107,8 @@ struct FuzzWorld {
     assets =
         std::filesystem::temp_directory_path() / ("scribball-fuzz-" + std::to_string(getpid()));
     std::filesystem::remove_all(assets);
-    for (const char* dir : {"scenes", "prefabs", "resources/materials", "settings"})
+    for (const char* dir : {"scenes", "prefabs", "resources/materials", "resources/physics",
+                            "resources/sprites", "settings"})
       std::filesystem::create_directories(assets / dir);
     std::error_code ec;
     std::filesystem::copy(std::filesystem::path(SCRIBBALL_SOURCE_ASSETS) / "settings",

@@ -1,5 +1,7 @@
-// Prefab files: the input is assets/prefabs/Fuzz.json, loaded (which validates it) and,
-// when valid, instantiated twice (once at a placement) and destroyed again.
+// Prefab files: the input is a chain of prefab files separated by lines "--": the first
+// is assets/prefabs/Fuzz.json, the next Fuzz1.json, Fuzz2.json, ... (each may name the
+// others). Fuzz is loaded (which validates the chain) and, when valid, instantiated twice
+// (once at a placement) and destroyed again.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& world = fuzzing::World();
   world.Reset();
-  world.Write("prefabs/Fuzz.json", std::string(reinterpret_cast<const char*>(data), size));
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (int part = 0; part < 4; ++part) {
+    size_t cut = part < 3 ? text.find("\n--\n") : std::string::npos;
+    std::string name = part ? "prefabs/Fuzz" + std::to_string(part) + ".json" : "prefabs/Fuzz.json";
+    world.Write(name, text.substr(0, cut));
+    text = cut == std::string::npos ? "" : text.substr(cut + 4);
+  }
   std::shared_ptr<engine::Prefab> prefab;
   try {
     prefab = world.runtime->resources().LoadChecked<engine::Prefab>("Fuzz");

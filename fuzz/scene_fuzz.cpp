@@ -1,5 +1,6 @@
 // Scene files: the input is assets/scenes/Fuzz.json. A scene that validates is also
-// loaded and run for a frame, so its objects go through the hooks.
+// loaded and run for several frames, so its objects go through the hooks, the physics
+// steps and the drawing.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!world.runtime->LoadSceneNow("Fuzz").empty()) std::abort();  // validated once, so it loads
-  world.runtime->Frame(1.0f / 60);
+  for (int i = 0; i < 5; ++i) world.runtime->Frame(1.0f / 60);
   return 0;
 }

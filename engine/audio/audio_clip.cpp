@@ -17,7 +17,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(Resources& resources, const std:
   auto folder = resources.assetsDir() / "resources" / "audio";
   for (const char* extension : {".wav", ".ogg"}) {
     auto file = folder / (name + extension);
-    if (std::filesystem::is_regular_file(file)) return FromFile(file, resources.DisplayPath(file));
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    resources.CheckFile(file, ClipReader::kMaxFileSize);  // inside the folder, not too large
+    return FromFile(file, resources.DisplayPath(file));
   }
   return nullptr;
 }

@@ -2,14 +2,43 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <map>
 #include <mutex>
 
 namespace engine {
 
+namespace {
+
+// The shown line stays short: a long file name or JSON path keeps its start and its end,
+// which say where, and loses its middle. The fields keep the whole text.
+std::string Shortened(const std::string& s, size_t most = 120) {
+  if (s.size() <= most) return s;
+  size_t keep = (most - 4) / 2;
+  return s.substr(0, keep) + "..." + s.substr(s.size() - keep);
+}
+
+// A JSON path loses whole steps: "/objects/0/children/0/.../children/0".
+std::string ShortenedPath(const std::string& p, size_t most = 120) {
+  if (p.size() <= most) return p;
+  size_t keep = (most - 4) / 2;
+  size_t head = p.rfind('/', keep);
+  // The tail starts at a key, not at an index.
+  size_t tail = p.find('/', p.size() - keep);
+  while (tail != std::string::npos && tail + 1 < p.size() &&
+         std::isdigit(static_cast<unsigned char>(p[tail + 1])))
+    tail = p.find('/', tail + 1);
+  if (head == std::string::npos || head == 0 || tail == std::string::npos || tail <= head)
+    return Shortened(p, most);
+  return p.substr(0, head) + "/..." + p.substr(tail);
+}
+
+}  // namespace
+
 LoadError::LoadError(std::string f, std::string p, std::string m)
-    : std::runtime_error(p.empty() ? fmt::format("{}: {}", f, m)
-                                   : fmt::format("{}: {}: {}", f, p, m)),
+    : std::runtime_error(
+          p.empty() ? fmt::format("{}: {}", Shortened(f), Shortened(m, 200))
+                    : fmt::format("{}: {}: {}", Shortened(f), ShortenedPath(p), Shortened(m, 200))),
       file(std::move(f)),
       path(std::move(p)),
       message(std::move(m)) {}

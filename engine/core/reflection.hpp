@@ -339,6 +339,20 @@ class TypeBuilder {
     return *this;
   }
 
+  // The last field, a list, takes at most `most` items from a file: a bound on what
+  // outside input may make the loader and the libraries behind it handle.
+  TypeBuilder& MaxItems(size_t most) {
+    FieldInfo& f = info_.fields.back();
+    f.read = [inner = std::move(f.read), most](Object& o, const Json& j, ReadContext& ctx,
+                                               const std::string& path) {
+      if (j.is_array() && j.size() > most)
+        ctx.Fail(path,
+                 "more than " + std::to_string(most) + " items (" + std::to_string(j.size()) + ")");
+      inner(o, j, ctx, path);
+    };
+    return *this;
+  }
+
   template <class C>
   TypeBuilder& Method(const char* name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);

@@ -92,6 +92,14 @@ class Resources {
   // empty, not absolute, no "..", no backslash, no control characters.
   static bool IsSafeName(const std::string& name);
 
+  // The file lies inside the assets folder once symbolic links are followed (a link in
+  // the folder may point anywhere; names are checked as text only).
+  bool Inside(const std::filesystem::path& file) const;
+  // Throws LoadError naming the file when it is not a regular file inside the assets
+  // folder no larger than `most` bytes.
+  void CheckFile(const std::filesystem::path& file, uintmax_t most) const;
+  static constexpr uintmax_t kMaxJsonBytes = 16u << 20;
+
   // Reads and parses a JSON file; throws LoadError naming the file on malformed input.
   Json ReadJson(const std::filesystem::path& file) const;
 

@@ -39,20 +39,22 @@ std::filesystem::path FindAssets() {
   return SCRIBBALL_SOURCE_ASSETS;
 }
 
-void LoadLayerNames(Resources& resources) {
+// The error line of a damaged physics.json, empty when it is sound or absent.
+std::string LoadLayerNames(Resources& resources) {
   auto file = resources.PathOf("settings/physics.json");
-  if (!std::filesystem::exists(file)) return;
+  if (!std::filesystem::exists(file)) return "";
   try {
     Json j = resources.ReadJson(file);
     auto layers = j.find("layers");
-    if (layers == j.end() || !layers->is_array()) return;
+    if (layers == j.end() || !layers->is_array()) return "";
     Layers::ResetToDefaults();
     for (size_t i = 0; i < layers->size() && i < Layers::kCount; ++i)
       if ((*layers)[i].is_string())
         Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
   } catch (const LoadError& e) {
-    Log::Error(e.what());
+    return e.what();
   }
+  return "";
 }
 }  // namespace
 
@@ -62,6 +64,8 @@ double RoutineClockNow() {
 uint64_t RoutineFrameNow() {
   return current ? current->frameCount() : 0;
 }
+
+std::filesystem::path Runtime::DefaultAssetsDir() { return FindAssets(); }
 
 Runtime* Runtime::Current() {
   return current;
@@ -73,7 +77,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   current = this;
   resources_ = std::make_unique<Resources>(options_.assetsDir);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
-  LoadLayerNames(*resources_);
+  settingsError_ = LoadLayerNames(*resources_);
 }
 
 Runtime::~Runtime() {
@@ -139,6 +143,8 @@ void Runtime::Frame(float dt) {
   ResumeRoutines(true);
   for (auto& s : systems_) s->EndOfFrame(*this);
   FlushDestroys();
+  // The frame's settings writes land together or not at all.
+  if (settings_ && commitSettings_) commitSettings_(*settings_);
   current = saved;
 }
 

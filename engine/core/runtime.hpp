@@ -14,7 +14,8 @@
 //   7. routines waiting for the next frame or for seconds;
 //   8. LateUpdate;
 //   9. drawing (systems);
-//  10. routines waiting for the end of the frame; deferred destroys.
+//  10. routines waiting for the end of the frame; deferred destroys; the settings
+//      written in the frame, committed as one transaction.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ class Runtime {
 
   // The runtime that game code talks to (the most recently created live one).
   static Runtime* Current();
+  // The assets folder a runtime without one uses: $SCRIBBALL_ASSETS, next to the
+  // executable, in the install prefix, else the source tree's.
+  static std::filesystem::path DefaultAssetsDir();
 
   void Frame(float dt);
 
@@ -92,6 +96,9 @@ class Runtime {
   // destroyed and the new scene's objects are created. A file that fails to load is
   // logged as one line and the current scene stays.
   void LoadScene(const std::string& name);
+  // The load happens at step 1 of the next frame; its objects' Start hooks run in that
+  // frame's step 3, before routines resume (step 7), so a routine that polls isDone once
+  // per frame finds the new scene started.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
   // Loads a scene at once (used by the app and tests for the first scene); returns the
@@ -157,12 +164,19 @@ class Runtime {
   // Made on first use by the factory the top of the engine installs; a runtime without
   // one has no store (a logic error).
   SettingsStore& settings();
-  void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make) {
+  // commit runs last in every frame once the store exists: the frame's settings writes
+  // land together.
+  void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make,
+                          std::function<void(SettingsStore&)> commit = {}) {
     makeSettings_ = std::move(make);
+    commitSettings_ = std::move(commit);
   }
   const RuntimeOptions& options() const { return options_; }
   const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
+  // The error line of a damaged assets/settings/physics.json (its layer names are what
+  // every scene names), empty when it is sound; the app stops with it.
+  const std::string& settingsError() const { return settingsError_; }
 
   // Internal hooks used by SceneObject/Component.
   void NotifyActivated(SceneObject& object);
@@ -231,7 +245,9 @@ class Runtime {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::unique_ptr<Resources> resources_;
   std::function<std::shared_ptr<SettingsStore>()> makeSettings_;
+  std::function<void(SettingsStore&)> commitSettings_;
   std::shared_ptr<SettingsStore> settings_;
+  std::string settingsError_;
 };
 
 // ---- class-wide façades over the current runtime, in the engine's style --------------

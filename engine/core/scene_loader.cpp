@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 constexpr int kMaxObjectDepth = 100;
+// Objects one load may make, prefab instances included: depth alone does not bound a
+// prefab that holds several instances of one that holds several of the next.
+constexpr size_t kMaxObjects = 20000;
 
 // Prefabs whose first build (their validation) is under way, outermost first. Reaching
 // one of them again while building means a prefab contains itself.
@@ -23,9 +26,13 @@ std::vector<std::string>& PrefabsBeingValidated() {
 class TreeBuilder : public ReadContext {
  public:
   // chain: the prefabs being expanded around this file, outermost first.
+  // made: the count of objects of the whole load, shared with the prefabs' builders.
   TreeBuilder(Resources& resources, std::string file, int depth,
-              std::vector<std::string> chain = {})
-      : resources_(resources), depth_(depth), chain_(std::move(chain)) {
+              std::vector<std::string> chain = {}, size_t* made = nullptr)
+      : resources_(resources),
+        depth_(depth),
+        chain_(std::move(chain)),
+        made_(made ? made : &ownMade_) {
     file_ = std::move(file);
   }
 
@@ -50,6 +57,8 @@ class TreeBuilder : public ReadContext {
       obj = InstantiatePrefab(it->get<std::string>(), path + "/prefab", level);
       fromPrefab = true;
     } else {
+      if (++*made_ > kMaxObjects)
+        Fail(path, "more than " + std::to_string(kMaxObjects) + " objects in one load");
       obj = std::make_shared<SceneObject>();
       objects_.push_back(obj);
     }
@@ -156,7 +165,7 @@ class TreeBuilder : public ReadContext {
     if (!prefab) Fail(at, "no prefab " + Quoted(name));
     std::vector<std::string> chain = chain_;
     chain.push_back(name);
-    TreeBuilder sub(resources_, prefab->file, depth_ + 1, std::move(chain));
+    TreeBuilder sub(resources_, prefab->file, depth_ + 1, std::move(chain), made_);
     sub.BuildNode(prefab->description, "", nullptr, level);
     sub.ResolveAll();
     for (auto& o : sub.objects_) objects_.push_back(o);
@@ -229,6 +238,8 @@ class TreeBuilder : public ReadContext {
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Pending> pending_;
+  size_t ownMade_ = 0;
+  size_t* made_;
 };
 
 }  // namespace
@@ -253,8 +264,11 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
   auto file = ScenePath(resources, sceneName);
   if (!Resources::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos)
     throw LoadError("scene " + Quoted(sceneName), "", "not a scene name");
+  if (sceneName.size() > 200)
+    throw LoadError("scene " + Quoted(sceneName), "", "not a scene name (over 200 characters)");
   std::string shown = resources.DisplayPath(file);
-  if (!std::filesystem::exists(file)) throw LoadError(shown, "", "no such scene");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw LoadError(shown, "", "no such scene");
   Json root = resources.ReadJson(file);
   TreeBuilder builder(resources, shown, 0);
   if (!root.is_object())
@@ -281,7 +295,8 @@ BuiltTree SceneLoader::BuildPrefab(Resources& resources, const Prefab& prefab) {
 std::shared_ptr<Prefab> Prefab::LoadAsset(Resources& resources, const std::string& name) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "prefabs" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   auto prefab = std::make_shared<Prefab>();
   prefab->file = resources.DisplayPath(file);
   prefab->description = resources.ReadJson(file);
@@ -305,7 +320,8 @@ std::shared_ptr<DataAsset> DataAsset::LoadDescribed(Resources& resources, const 
                                                     const TypeInfo* expected) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a data asset");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));

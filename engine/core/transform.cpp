@@ -87,6 +87,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (SceneObject* o = sceneObject()) o->OnParentChanged(wasActive);
 }
 
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  siblings.push_back(this);
+}
+
 Transform* Transform::Find(const std::string& path) const {
   const Transform* at = this;
   size_t start = 0;

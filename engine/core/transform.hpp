@@ -37,6 +37,8 @@ class Transform : public Component {
   Transform* parent() const { return parent_; }
   // Keeps the world placement unless worldPositionStays is false.
   void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Moves this transform to the end of its parent's children (drawn last among them).
+  void SetAsLastSibling();
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }

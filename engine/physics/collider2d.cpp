@@ -1,5 +1,6 @@
 #include "engine/physics/collider2d.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.hpp"
@@ -107,7 +108,7 @@ void BoxCollider2D::BuildGeometry(ColliderGeometry& out) const {
 
 void EdgeCollider2D::Describe(TypeBuilder<EdgeCollider2D>& t) {
   DescribeCollider(t);
-  t.Field("points", &EdgeCollider2D::points_);
+  t.Field("points", &EdgeCollider2D::points_).MaxItems(kMaxPoints);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
@@ -116,9 +117,11 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
 }
 
 void EdgeCollider2D::BuildGeometry(ColliderGeometry& out) const {
+  // Points set by code are bounded as a file's are.
+  size_t n = std::min(points_.size(), kMaxPoints);
   std::vector<Vector2> chain;
-  chain.reserve(points_.size());
-  for (Vector2 p : points_) chain.push_back(p + offset());
+  chain.reserve(n);
+  for (size_t i = 0; i < n; ++i) chain.push_back(points_[i] + offset());
   out.chains.push_back(std::move(chain));
 }
 

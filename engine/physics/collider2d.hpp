@@ -114,6 +114,9 @@ class EdgeCollider2D : public Collider2D {
   SCRIBBALL_TYPE(EdgeCollider2D)
  public:
   static void Describe(TypeBuilder<EdgeCollider2D>& t);
+  // Points a file may give one edge collider: Box2D pairs every segment with every
+  // overlapping one, so a dense chain of many more overflows its broad phase.
+  static constexpr size_t kMaxPoints = 4096;
   const std::vector<Vector2>& points() const { return points_; }
   void SetPoints(std::vector<Vector2> points);
   int pointCount() const { return static_cast<int>(points_.size()); }

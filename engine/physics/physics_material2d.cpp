@@ -6,7 +6,8 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::LoadAsset(Resources& resou
                                                                 const std::string& name) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "physics" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a physics material");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));

@@ -966,9 +966,8 @@ void PhysicsWorld::LoadLayerMatrix(Runtime& runtime) {
   Json j;
   try {
     j = resources.ReadJson(file);
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
-    return;
+  } catch (const LoadError&) {
+    return;  // the runtime holds the error from reading the layer names (settingsError)
   }
   auto list = j.find("ignore");
   if (list == j.end()) return;
@@ -1060,7 +1059,7 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::FixedStep(Runtime&, float dt) {
-  Simulate(dt);
+  if (simulated_) Simulate(dt);
 }
 
 int PhysicsWorld::bodyCount() const {

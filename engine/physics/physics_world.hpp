@@ -65,12 +65,19 @@ class PhysicsWorld : public EngineSystem {
   // Whether the last step used Box2D's continuous collision.
   bool continuousLastStep() const;
 
+  // While off, the fixed steps step no physics: bodies keep their places and velocities
+  // and no contact begins or ends, while game time, hooks and routines go on. On by
+  // default.
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool on) { simulated_ = on; }
+
   void FixedStep(Runtime& runtime, float dt) override;
 
   detail::WorldImpl& impl() { return *impl_; }
 
  private:
   std::unique_ptr<detail::WorldImpl> impl_;
+  bool simulated_ = true;
 };
 
 }  // namespace engine

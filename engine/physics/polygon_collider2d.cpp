@@ -9,7 +9,7 @@ namespace engine {
 
 void PolygonCollider2D::Describe(TypeBuilder<PolygonCollider2D>& t) {
   DescribeCollider(t);
-  t.Field("points", &PolygonCollider2D::points_);
+  t.Field("points", &PolygonCollider2D::points_).MaxItems(kMaxPoints);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {

@@ -18,6 +18,9 @@ class PolygonCollider2D : public Collider2D {
   SCRIBBALL_TYPE(PolygonCollider2D)
  public:
   static void Describe(TypeBuilder<PolygonCollider2D>& t);
+  // Points a file may give one outline: decomposing a crossing outline grows faster than
+  // the square of its points (256 random ones take about a quarter of a second).
+  static constexpr size_t kMaxPoints = 256;
 
   // The outline in the object's space, implicitly closed; empty: no shape.
   const std::vector<Vector2>& points() const { return points_; }

@@ -2,12 +2,12 @@
 
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/runtime.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/platform/output_file.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -62,6 +62,36 @@ Picture ReadSurface(SDL_Surface* surface) {
   return p;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a byte string.
+SDL_RWops* StringWriter(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* r) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* r, Sint64, int whence) -> Sint64 {
+    auto* out = static_cast<std::string*>(r->hidden.unknown.data1);
+    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(out->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(r->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
   if (!surface) {
     error = "no frame to save";
@@ -72,15 +102,16 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
     error = SDL_GetError();
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  int rc = IMG_SavePNG(rgb, file.string().c_str());
+  // Encoded in memory first: the file is then written whole or not at all.
+  std::string png;
+  SDL_RWops* rw = StringWriter(png);
+  int rc = rw ? IMG_SavePNG_RW(rgb, rw, 1) : -1;
   SDL_FreeSurface(rgb);
-  if (rc != 0) {
-    error = "cannot write " + file.string() + ": " + IMG_GetError();
+  if (rc != 0 || png.empty()) {
+    error = "cannot encode the picture: " + std::string(IMG_GetError());
     return false;
   }
-  return true;
+  return WriteOutputFile(file, png, error);
 }
 
 PlatformEventSink DefaultEventSink() {

@@ -5,7 +5,8 @@ namespace engine {
 std::shared_ptr<Material> Material::LoadAsset(Resources& resources, const std::string& name) {
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "materials" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
   FileReadContext ctx(resources, resources.DisplayPath(file), "a material");
   Json j = resources.ReadJson(file);
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + JsonKindName(j));

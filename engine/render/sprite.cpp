@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace engine {
 
@@ -24,11 +25,42 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<ui
   return s;
 }
 
+namespace {
+
+constexpr uintmax_t kMaxPngBytes = 32u << 20;
+constexpr uint32_t kMaxPngSide = 8192;
+
+// A sprite file is a PNG of bounded size, read from its header before the image library
+// sees it (a small file can declare a picture of gigabytes).
+void CheckPngHeader(const Resources& resources, const std::filesystem::path& file) {
+  resources.CheckFile(file, kMaxPngBytes);
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() < 24 || std::memcmp(head, kSignature, 8) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0)
+    throw LoadError(resources.DisplayPath(file), "", "not a PNG file");
+  auto be32 = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+           (uint32_t{head[at + 2]} << 8) | uint32_t{head[at + 3]};
+  };
+  uint32_t width = be32(16), height = be32(20);
+  if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide)
+    throw LoadError(resources.DisplayPath(file), "",
+                    "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels; at most " + std::to_string(kMaxPngSide) + " a side");
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::LoadAsset(Resources& resources, const std::string& name) {
   if (auto kind = FindShape(name)) return FromShape(*kind);
   if (!Resources::IsSafeName(name)) return nullptr;
   auto file = resources.assetsDir() / "resources" / "sprites" / (name + ".png");
-  if (!std::filesystem::exists(file)) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  CheckPngHeader(resources, file);
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded)
     throw LoadError(resources.DisplayPath(file), "",

@@ -4,23 +4,74 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/persistent_storage.hpp"
 
 namespace engine {
+
+namespace {
+
+// How long an instance waits for another that holds the database (its schema being
+// created, a commit under way) before it gives up.
+constexpr int kBusyMilliseconds = 10000;
+constexpr int kCommitBusyMilliseconds = 2000;
+// After a commit found the database held by someone else, the next waits this long, so a
+// lock held for good does not stall every frame.
+constexpr auto kBusyBackOff = std::chrono::seconds(2);
+
+bool Busy(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Runs SQL, waiting out other instances: a journal-mode change or a schema created at
+// the same time by another one may answer "busy" without waiting.
+int ExecWaiting(sqlite3* db, const char* sql) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  for (;;) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (!Busy(rc) || std::chrono::steady_clock::now() >= until) return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// A file name as an SQLite URI path.
+std::string UriPath(const std::filesystem::path& file) {
+  std::string out;
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#')
+      out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   int rc = Open();
-  if (rc == SQLITE_OK && Check()) return;
-  // Only a file that SQLite finds damaged is moved aside; one that cannot be opened
-  // (no permission, a folder in its place) is left alone and the store runs in memory.
-  bool damaged = rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  if (rc == SQLITE_OK) rc = Check();
+  if (rc == SQLITE_OK) return;
+  // Only a file that SQLite finds damaged is moved aside; one that cannot be written
+  // (no permission, a read-only file system, a lock held) is read if it can be, and one
+  // that cannot be opened at all (a folder in its place) is left alone.
+  bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  cache_.clear();
   Close();
-  if (damaged && std::filesystem::is_regular_file(file_) && MoveAside("it is damaged")) {
-    if (Open() == SQLITE_OK && Check()) return;
+  if (!damaged && std::filesystem::is_regular_file(file_, ec) && OpenReadOnly()) {
+    Log::Warning(fmt::format(
+        "settings store \"{}\" cannot be written; saved progress is loaded but changes will not "
+        "be saved",
+        file_.string()));
+    return;
+  }
+  if (damaged && std::filesystem::is_regular_file(file_, ec) && MoveAside("it is damaged")) {
+    if (Open() == SQLITE_OK && Check() == SQLITE_OK) return;
     Close();
   }
   Log::Warning(
@@ -29,6 +80,8 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 SettingsStore::~SettingsStore() {
+  retryAt_ = {};  // the last chance
+  Commit();
   Close();
 }
 
@@ -38,34 +91,71 @@ int SettingsStore::Open() {
                                nullptr);
       rc != SQLITE_OK)
     return rc;
-  sqlite3_busy_timeout(db_, 2000);
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
-      "NULL);";
-  if (int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(db_, 0);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  // A file SQLite could open for reading only (its permissions) is not written.
+  if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;
+  for (const char* setup :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+        "NULL)"})
+    if (int rc = ExecWaiting(db_, setup); rc != SQLITE_OK) return rc;
   if (int rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &select_,
                                   nullptr);
       rc != SQLITE_OK)
     return rc;
+  // Opening waits long for other instances; a commit in the frame loop waits less.
+  sqlite3_busy_timeout(db_, kCommitBusyMilliseconds);
   return sqlite3_prepare_v2(db_,
                             "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                             -1, &upsert_, nullptr);
 }
 
-bool SettingsStore::Check() {
+bool SettingsStore::OpenReadOnly() {
+  // As it stands, with other instances' locks; then, where even that needs a file that
+  // cannot be made (a WAL database's shared memory in a read-only folder) or a lock is
+  // held, the file alone.
+  std::string uri = "file:" + UriPath(file_);
+  for (std::string name : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+    if (sqlite3_open_v2(name.c_str(), &db_,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, 200);
+      if (Check() == SQLITE_OK) {
+        readOnly_ = true;
+        return true;
+      }
+    }
+    Close();
+    cache_.clear();
+  }
+  return false;
+}
+
+int SettingsStore::Check() {
+  // The full check, not the quick one: a key damaged in its row but not in its index
+  // passes the quick check, and a write then updates the damaged row instead of adding
+  // the key. The store is small, so this is cheap. Another instance holding the file
+  // for a moment is waited for, and is no sign of damage.
   sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  if (rc == SQLITE_OK)
+    while (Busy(rc = sqlite3_step(st)) && std::chrono::steady_clock::now() < until) {
+      sqlite3_reset(st);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  if (rc == SQLITE_ROW)
+    rc = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok"
+             ? SQLITE_OK
+             : SQLITE_CORRUPT;
   sqlite3_finalize(st);
-  if (!ok) return false;
+  if (rc != SQLITE_OK) return rc;
   // Load everything once: reads then come from memory.
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  int rc;
+  if (rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr);
+      rc != SQLITE_OK)
+    return rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
     // By length: a key may hold any byte, NUL included.
@@ -74,7 +164,7 @@ bool SettingsStore::Check() {
         sqlite3_column_int(st, 1);
   }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SettingsStore::Close() {
@@ -124,15 +214,42 @@ bool SettingsStore::HasKey(const std::string& key) const {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
   cache_[key] = value;
-  if (!db_) return;
-  sqlite3_reset(upsert_);
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(upsert_, 2, value);
-  int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  if (rc != SQLITE_DONE)
-    Log::Warning(
-        fmt::format("settings store: writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+  pending_[key] = value;
+}
+
+bool SettingsStore::Commit() {
+  if (pending_.empty()) return true;
+  if (!persistent()) {  // told once when the store opened
+    pending_.clear();
+    return false;
+  }
+  if (std::chrono::steady_clock::now() < retryAt_) return false;
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, it->second);
+    ok = sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+  }
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    std::string why = sqlite3_errmsg(db_);
+    if (Busy(sqlite3_errcode(db_))) retryAt_ = std::chrono::steady_clock::now() + kBusyBackOff;
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Told once until a commit lands again; the changes wait for the next commit.
+    if (!commitFailedLogged_)
+      Log::Warning(
+          fmt::format("settings store \"{}\": saving {} change(s) failed: {}; trying again",
+                      file_.string(), pending_.size(), why));
+    commitFailedLogged_ = true;
+    return false;
+  }
+  pending_.clear();
+  commitFailedLogged_ = false;
+  FlushPersistentStorage();
+  return true;
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {

@@ -1,9 +1,20 @@
 #pragma once
-// The settings store: 32-bit integers under text keys in a SQLite database. Every write
-// is durable when it returns (WAL journal, full sync). A damaged database is moved aside
-// (renamed, never deleted), one warning is logged and the store starts empty; one that
-// cannot be opened or written is left alone and the store keeps values in memory.
+// The settings store: 32-bit integers under text keys in a SQLite database (WAL journal,
+// full sync). Writes are kept until Commit, which lands them all in one transaction or
+// none of them: the runtime commits at the end of every frame, so the writes of one frame
+// (a level's finish and the next level's unlock) are never split by a crash or a full
+// disk. A write is acknowledged when Commit returns true; a failed commit keeps its
+// writes for the next one.
+//
+// Several instances may open one store at once: they wait for each other. A damaged
+// database is moved aside (renamed, never deleted), one warning is logged and the store
+// starts empty. One that can be read but not written (a read-only file system, a folder
+// that cannot be written, a lock held) is loaded read-only with one warning that changes
+// will not be saved; one that cannot be opened at all is left alone and the store keeps
+// values in memory.
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -22,16 +33,23 @@ class SettingsStore {
   int GetInt(const std::string& key, int defaultValue) const;
   void SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const;
+  // Writes every value set since the last commit in one transaction. True when they
+  // are durable (or there were none); false, logged, when they could not be written.
+  bool Commit();
+  bool hasUncommitted() const { return !pending_.empty(); }
 
   const std::filesystem::path& file() const { return file_; }
-  // False when the store runs in memory only (the folder could not be written).
-  bool persistent() const { return db_ != nullptr; }
+  // False when changes are not saved: in memory only, or loaded read-only.
+  bool persistent() const { return db_ != nullptr && !readOnly_; }
+  // The saved values were loaded but the database cannot be written.
+  bool readOnly() const { return readOnly_; }
   // Where a damaged database was moved, empty if none was.
   const std::filesystem::path& movedAside() const { return movedAside_; }
 
  private:
   int Open();  // an SQLite result code
-  bool Check();
+  bool OpenReadOnly();
+  int Check();  // an SQLite result code; the values are loaded when SQLITE_OK
   void Close();
   bool MoveAside(const std::string& why);
 
@@ -40,7 +58,11 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  bool readOnly_ = false;
+  bool commitFailedLogged_ = false;
+  std::chrono::steady_clock::time_point retryAt_;  // no commit before (a lock was held)
   mutable std::unordered_map<std::string, int> cache_;
+  std::map<std::string, int> pending_;  // set but not yet committed
 };
 
 // The settings store of the current runtime, in the engine's style.

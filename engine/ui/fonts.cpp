@@ -8,6 +8,8 @@
 namespace engine {
 
 namespace {
+constexpr uintmax_t kMaxFontBytes = 64u << 20;
+
 const char* FileName(bool bold) {
   return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
 }
@@ -52,6 +54,10 @@ TTF_Font* Fonts::Get(bool bold, int pixelSize) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   int which = bold ? 1 : 0;
   if (files_[which].empty()) files_[which] = Locate(bold);
+  // A font file of unbounded size is not handed to the font library.
+  std::error_code ec;
+  if (!files_[which].empty() && std::filesystem::file_size(files_[which], ec) > kMaxFontBytes)
+    files_[which].clear();
   TTF_Font* font =
       files_[which].empty() ? nullptr : TTF_OpenFont(files_[which].string().c_str(), pixelSize);
   if (!font) {

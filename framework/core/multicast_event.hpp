@@ -2,10 +2,11 @@
 // A class-wide multicast event: subscribers run in subscription order on the raising
 // thread; the same subscriber added twice runs twice. A raise works on the subscriber
 // list as it stood when the raise began, so subscribers may add or remove others (or
-// themselves) while it runs.
+// themselves) while it runs. A subscriber may carry a name, for lists of handlers.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,6 +29,12 @@ class MulticastEvent {
     else
       return Push(nullptr, Handler(std::forward<F>(subscriber)));
   }
+  template <class F>
+  SubscriptionId Add(F&& subscriber, std::string name) {
+    SubscriptionId id = Add(std::forward<F>(subscriber));
+    if (!entries_.empty() && entries_.back().id == id) entries_.back().name = std::move(name);
+    return id;
+  }
 
   // Removes the latest subscription of fn; false when fn is not subscribed.
   bool Remove(FunctionPointer fn) {
@@ -48,6 +55,13 @@ class MulticastEvent {
     for (const Entry& e : snapshot) e.handler(args...);
   }
 
+  // The subscribers' names in subscription order ("" for unnamed ones).
+  std::vector<std::string> HandlerNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : entries_) names.push_back(e.name);
+    return names;
+  }
+
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
   void Clear() { entries_.clear(); }
@@ -57,10 +71,11 @@ class MulticastEvent {
     SubscriptionId id;
     FunctionPointer fn;
     Handler handler;
+    std::string name;
   };
   SubscriptionId Push(FunctionPointer fn, Handler handler) {
     SubscriptionId id = nextId_++;
-    if (handler) entries_.push_back({id, fn, std::move(handler)});
+    if (handler) entries_.push_back({id, fn, std::move(handler), {}});
     return id;
   }
 

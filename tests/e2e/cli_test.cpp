@@ -1,10 +1,14 @@
 // The scribball app as a child process: its command line, exit codes, --check, the
 // screenshot, and a replay round trip that must end in the same state.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/replay_file.hpp"
 #include "tests/support/app_process.hpp"
@@ -56,10 +60,10 @@ TEST_F(AppTest, VersionAndHelp) {
 
   AppResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
-        "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
-        "--size WxH", "--check", "--dump FILE", "--version", "--mode classic|countdown"})
+  for (const char* flag : {"--scene NAME", "--headless", "--frames N", "--replay FILE",
+                           "--record FILE", "--screenshot FILE", "--data-dir DIR", "--assets DIR",
+                           "--mute", "--fullscreen", "--size WxH", "--check", "--dump FILE",
+                           "--version", "--mode classic|countdown", "--no-ads"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -74,6 +78,43 @@ TEST_F(AppTest, EveryRunFlagIsAccepted) {
   AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});
   EXPECT_EQ(notAFolder.exitCode, 2);
   EXPECT_NE(notAFolder.err.find("--data-dir: cannot use"), std::string::npos) << notAFolder.err;
+}
+
+// Whether the dump holds an object of this name, and whether it is active.
+std::optional<bool> ActiveInDump(const nlohmann::json& j, const std::string& name) {
+  if (j.is_object()) {
+    if (j.contains("name") && j["name"] == name && j.contains("active"))
+      return j["active"].get<bool>();
+    for (const auto& [key, value] : j.items())
+      if (auto found = ActiveInDump(value, name)) return found;
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      if (auto found = ActiveInDump(value, name)) return found;
+  }
+  return std::nullopt;
+}
+
+TEST_F(AppTest, ALevelOpenedDirectlyBringsTheAdvertDriversUpOnceAndNoAdsTurnsAdvertsOff) {
+  for (bool noAds : {false, true}) {
+    SCOPED_TRACE(noAds ? "--no-ads" : "adverts on");
+    std::vector<std::string> args{"--headless", "--scene", "Level1",        "--frames",
+                                  "200",        "--dump",  File("ads.json")};
+    if (noAds) args.push_back("--no-ads");
+    AppResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string all = r.out + r.err;
+    for (const char* line : {"ZoMonetization initialized!", "LocalDisplayAds Initialized",
+                             "ZoVideoAds Initialized."}) {
+      size_t first = all.find(line);
+      EXPECT_NE(first, std::string::npos) << line;
+      EXPECT_EQ(all.find(line, first + 1), std::string::npos) << line;
+    }
+    nlohmann::json dump = nlohmann::json::parse(Slurp(File("ads.json")));
+    EXPECT_EQ(ActiveInDump(dump, "DisplayAdsInitiator"), true);
+    EXPECT_EQ(ActiveInDump(dump, "VideoAdsInitiator"), true);
+    // The skip button shows once a rewarded video is ready, which never happens without adverts.
+    EXPECT_EQ(ActiveInDump(dump, "SkipButton"), !noAds);
+  }
 }
 
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
@@ -124,7 +165,7 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
           "events": [{"frame": -3, "action": "press", "x": 0, "y": 0}]})",
        ": /events/0/frame: expected a whole number of 0 or more"},
       {R"({"format": "scribball-replay", "version": 9, "scene": "Playground", "outcome": "finished", "events": []})",
-       ": /version: version 9 is not the replay version"},
+       ": /version: version 9 is not a replay version this scribball reads (1 to 2)"},
   };
   for (auto& c : cases) {
     std::string file = File("bad.json");
@@ -134,6 +175,47 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
     EXPECT_TRUE(bad.err.starts_with("scribball: " + file + c.says)) << bad.err;
     EXPECT_EQ(Lines(bad.err), 1);
   }
+}
+
+// Damaged or odd input ends the run with one short line that names the file and says
+// what is wrong with it.
+TEST_F(AppTest, DamagedInputIsOneShortLineNamingTheFile) {
+  namespace fs = std::filesystem;
+  fs::path assets = File("assets");
+  fs::copy(SourceAssets(), assets, fs::copy_options::recursive);
+  fs::create_directories(assets / "scenes" / "Folder.json");
+  std::string replay = File("elsewhere.json");
+  std::ofstream(replay) << R"({"format": "scribball-replay", "version": 1, "scene": "Nowhere",
+                               "outcome": "finished", "events": []})";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  std::vector<Case> cases{
+      {{"--assets", assets.string(), "--scene", "Folder"},
+       "assets/scenes/Folder.json: a folder, not a file"},
+      {{"--replay", scratch.path().string()},
+       scratch.path().string() + ": a folder, not a replay file"},
+      {{"--replay", "/dev/zero"}, "/dev/zero: not a regular file, so not a replay file"},
+      {{"--replay", replay}, replay + ": /scene: assets/scenes/Nowhere.json: no such scene"},
+      {{"--scene", std::string(5000, 's')},
+       "scene \"" + std::string(51, 's') + "..." + std::string(57, 's') +
+           "\": not a scene name (over 200 characters)"},
+  };
+  for (auto& c : cases) {
+    c.args.insert(c.args.begin(), {"--headless", "--frames", "1"});
+    AppResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.line;
+    EXPECT_EQ(r.err, "scribball: " + c.line + "\n");
+  }
+  // A damaged physics.json is told once, as the reason of the exit, not blamed on the
+  // prefabs that name its layers.
+  std::ofstream(assets / "settings" / "physics.json") << "{\"layers\": [";
+  AppResult r = Run({"--headless", "--frames", "1", "--assets", assets.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_TRUE(r.err.starts_with("scribball: assets/settings/physics.json: malformed JSON"))
+      << r.err;
 }
 
 TEST_F(AppTest, CheckPassesOnTheShippedAssetsAndNamesEveryBrokenFile) {
@@ -192,6 +274,59 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(be32(20), 160);
 }
 
+// Output files are written whole or not at all: through a symbolic link to its target,
+// never over a device or a pipe, and a disk that fills up leaves no file behind; every
+// failure exits 2 with one line.
+TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> run = {"--headless", "--frames", "2", "--size", "90x160"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  // Through a link: the link stays, its target gets the recording.
+  fs::path real = File("real.json"), link = File("link.json");
+  fs::create_symlink(real, link);
+  AppResult through = Run(with({"--record", link.string()}));
+  ASSERT_EQ(through.exitCode, 0) << through.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_NO_THROW(app::ReplayFile::Read(real));
+
+  // A pipe stands for what is not a regular file (a device node as well).
+  fs::path pipe = File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const char* flag : {"--record", "--dump", "--screenshot"}) {
+    AppResult refused = Run(with({flag, pipe.string()}));
+    EXPECT_EQ(refused.exitCode, 2) << flag;
+    // The last line is the reason of the exit (the log's start-up lines come before it).
+    std::string reason = "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                         "\": not a regular file (a device or a pipe); refusing to replace it\n";
+    ASSERT_GE(refused.err.size(), reason.size()) << refused.err;
+    EXPECT_EQ(refused.err.substr(refused.err.size() - reason.size()), reason);
+    EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
+  }
+  AppResult full = Run(with({"--screenshot", "/dev/full"}));
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
+
+  // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
+  // nothing is left behind.
+  std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
+                                      "--data-dir", File("data")};
+  fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
+  for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
+    limited.push_back(arg);
+  AppResult cut = RunProgram("/bin/sh", limited);
+  EXPECT_EQ(cut.exitCode, 2) << cut.err;
+  EXPECT_NE(cut.err.find("--dump: cannot write \"" + dump.string() + "\": File too large"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_NE(cut.err.find("--screenshot: cannot write"), std::string::npos) << cut.err;
+  EXPECT_TRUE(fs::is_empty(File("out")));  // no half file, no partial file
+}
+
 TEST_F(AppTest, ReplayThatMissesItsOutcomeExitsOneAndSaysWhereItStood) {
   std::string file = File("expect.json");
   std::ofstream(file) << R"({"format": "scribball-replay", "version": 1, "scene": "Playground",
@@ -248,6 +383,10 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   app::Replay recorded = app::ReplayFile::Read(b);
   EXPECT_EQ(recorded.events, script.events);
   EXPECT_EQ(recorded.settle, script.settle);
+  EXPECT_EQ(recorded.frames, 53u);
+  EXPECT_EQ(recorded.screenWidth, 540);  // the headless default, kept for its playback
+  EXPECT_EQ(recorded.screenHeight, 960);
+  EXPECT_TRUE(recorded.frameTimes.empty());  // every headless frame lasts 1/60 s
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);

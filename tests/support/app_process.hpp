@@ -17,4 +17,8 @@ std::string AppPath(const char* builtIn = nullptr);
 // output. The child's standard input is empty.
 AppResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
+// Starts the program without waiting, its input empty and its output discarded; the
+// process id, or -1 when it could not start.
+int StartProgram(const std::string& program, const std::vector<std::string>& args);
+
 }  // namespace testing_support

@@ -68,10 +68,9 @@ TEST(EngineFloorTest, CoreIncludesNothingFromTheFoldersAboveIt) {
     std::string line;
     while (std::getline(in, line)) {
       std::smatch m;
-      if (std::regex_search(line, m, include)) {
-        EXPECT_EQ(m[1].str().rfind("engine/core/", 0), 0u)
-            << entry.path().filename() << " includes " << m[1];
-      }
+      if (!std::regex_search(line, m, include)) continue;
+      EXPECT_EQ(m[1].str().rfind("engine/core/", 0), 0u)
+          << entry.path().filename() << " includes " << m[1];
     }
   }
   EXPECT_GT(files, 0);

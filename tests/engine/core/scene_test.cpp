@@ -51,11 +51,34 @@ class Gadget : public Component {
   void OnDestroy() override { teardown.push_back(sceneObject()->name); }
 };
 
+// Notes its Start; a Poller notes when its routine sees an additive load done.
+std::vector<std::string> order;
+class Starter : public Component {
+  SCRIBBALL_TYPE(Starter)
+ public:
+  static void Describe(TypeBuilder<Starter>&) {}
+  void Start() override { order.push_back("Start " + sceneObject()->name); }
+};
+class Poller : public Component {
+  SCRIBBALL_TYPE(Poller)
+ public:
+  static void Describe(TypeBuilder<Poller>&) {}
+  void Start() override { StartRoutine(Poll()); }
+  Routine Poll() {
+    auto op = Runtime::Current()->LoadSceneAsync("Started", true);
+    while (!op->isDone) co_await NextFrame{};
+    order.push_back("routine sees the load done");
+  }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterType<Gadget>();
+    RegisterType<Starter>();
+    RegisterType<Poller>();
     teardown.clear();
+    order.clear();
     assets.Write("scenes/A.json",
                  R"({"objects": [{"name": "a1", "components": [{"type": "Gadget"}]},
                                                    {"name": "a2", "components": [{"type": "Gadget"}]}]})");
@@ -103,6 +126,18 @@ TEST_F(SceneTest, AdditiveLoadsAddScenesAndKeepTheActiveOne) {
   EXPECT_TRUE(missing->isDone);
   EXPECT_TRUE(missing->failed);
   EXPECT_TRUE(Log::Contains("cannot unload scene \"A\": it is not loaded"));
+}
+
+// What a routine that polls a load once per frame may rely on: the loaded scene's first
+// frame hooks have run by the time it sees the load done.
+TEST_F(SceneTest, ARoutinePollingAnAdditiveLoadFindsItsSceneStarted) {
+  assets.Write("scenes/Started.json",
+               R"({"objects": [{"name": "s1", "components": [{"type": "Starter"}]}]})");
+  Harness h(assets.path());
+  ASSERT_EQ(h.LoadScene("C"), "");
+  h.Create("poller")->AddComponent<Poller>();
+  h.Step(3);
+  EXPECT_EQ(order, (std::vector<std::string>{"Start s1", "routine sees the load done"}));
 }
 
 TEST_F(SceneTest, AsynchronousSingleLoadReplacesEverythingButSurvivors) {
@@ -270,15 +305,18 @@ TEST_F(SceneTest, FileErrorsNameTheFileAndTheJsonPath) {
        R"(!{"objects": [{"prefab": "Plain", "components": [{"type": "Gadget", "sped": 1}]}]})",
        at + "/objects/0/components/0/sped: unknown field \"sped\" of Gadget"},
   };
-  // Nesting deeper than the builder allows, in one file and through prefabs.
+  // Nesting deeper than the builder allows, in one file and through prefabs. The line
+  // keeps the path's first and last steps.
+  auto steps = [](int n) {
+    std::string p;
+    for (int i = 0; i < n; ++i) p += "/children/0";
+    return p;
+  };
   std::string deep = "{}";
   for (int i = 0; i < 100; ++i) deep = R"({"children": [)" + deep + "]}";
-  cases.push_back(
-      {"objects nested too deeply", "!{\"objects\": [" + deep + "]}", at + "/objects/0" + [] {
-         std::string p;
-         for (int i = 0; i < 100; ++i) p += "/children/0";
-         return p;
-       }() + ": objects nested too deeply (more than 100 levels)"});
+  cases.push_back({"objects nested too deeply", "!{\"objects\": [" + deep + "]}",
+                   at + "/objects/0" + steps(4) + "/..." + steps(5) +
+                       ": objects nested too deeply (more than 100 levels)"});
   std::string half = "{}";
   for (int i = 0; i < 60; ++i) half = R"({"children": [)" + half + "]}";
   assets.Write("prefabs/Tall.json", half);
@@ -290,12 +328,7 @@ TEST_F(SceneTest, FileErrorsNameTheFileAndTheJsonPath) {
                          return inner;
                        }() +
                        "]}]}",
-                   std::string("assets/prefabs/Tall.json: ") +
-                       [] {
-                         std::string p;
-                         for (int i = 0; i < 49; ++i) p += "/children/0";
-                         return p;
-                       }() +
+                   "assets/prefabs/Tall.json: " + steps(5) + "/..." + steps(5) +
                        ": objects nested too deeply (more than 100 levels)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,9 +1,11 @@
 // The settings store: values under text keys that survive a reopen, damaged databases
-// moved aside with one warning, a folder that cannot be written, and writes that are
-// durable when they return even if the process is killed right after.
+// moved aside with one warning, a folder that cannot be written, a store that can only be
+// read, instances started at once, and commits that land whole and are durable when they
+// return even if the process is killed right after or the disk is full.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +151,7 @@ TEST_F(SettingsStoreTest, CorruptPagesBehindAGoodHeaderAreMovedAside) {
   ASSERT_EQ(ReadAll(file).substr(0, 15), "SQLite format 3");
   SettingsStore store(file);
   EXPECT_TRUE(store.persistent());
+  EXPECT_FALSE(store.readOnly());
   EXPECT_EQ(store.GetInt("key number 5", -1), -1);
   EXPECT_EQ(Warnings().size(), 1u);
   EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
@@ -182,8 +185,9 @@ TEST_F(SettingsStoreTest, SomethingThatCannotBeOpenedIsLeftWhereItIs) {
   EXPECT_EQ(store.GetInt("k", 0), 1);
 }
 
-// A child process writes settings and reports each write once SetInt returned; the
-// parent kills it at a random moment. Every reported write must be there afterwards.
+// A child process writes settings and reports each commit once it returned; the parent
+// kills it at a random moment. Every reported write must be there afterwards, and the
+// two writes of one commit are there together or not at all.
 TEST_F(SettingsStoreTest, AcknowledgedWritesSurviveAKill) {
   std::mt19937 rng(std::random_device{}());
   for (int round = 0; round < 4; ++round) {
@@ -198,6 +202,7 @@ TEST_F(SettingsStoreTest, AcknowledgedWritesSurviveAKill) {
       for (int i = round * 100000;; ++i) {
         store.SetInt("k" + std::to_string(i % 500), i);  // overwrites as well as inserts
         store.SetInt("last", i);
+        if (!store.Commit()) _exit(2);
         if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
       }
     }
@@ -225,7 +230,135 @@ TEST_F(SettingsStoreTest, AcknowledgedWritesSurviveAKill) {
       int from = std::max(round * 100000, last - 499);
       for (int i = from; i <= last; ++i)
         EXPECT_GE(store.GetInt("k" + std::to_string(i % 500), -1), i) << i;
+      int stored = store.GetInt("last", -1);
+      EXPECT_EQ(store.GetInt("k" + std::to_string(stored % 500), -1), stored);
     }
     EXPECT_EQ(IntegrityCheck(file), "ok");
   }
+}
+
+// Writes wait for Commit; a commit the disk cannot take (a file-size limit stands in for
+// a full disk) lands nothing, keeps its writes, and lands them all once there is room.
+TEST_F(SettingsStoreTest, ACommitLandsWholeOrNotAtAll) {
+  {
+    SettingsStore store(file);
+    store.SetInt("CompletedCLASSIC1", 1);
+    EXPECT_TRUE(store.hasUncommitted());
+    EXPECT_TRUE(store.Commit());
+    EXPECT_FALSE(store.hasUncommitted());
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    Log::SetEcho(false);
+    SettingsStore store(file);
+    auto size = std::filesystem::file_size(file);
+    rlimit limit{static_cast<rlim_t>(size + 8192), RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store.SetInt("CompletedCLASSIC2", 1);
+    for (int i = 0; i < 3000; ++i) store.SetInt("padding " + std::to_string(i), i);
+    store.SetInt("UnLockCLASSIC3", 1);
+    if (store.Commit()) _exit(3);  // the disk was full: it must not claim success
+    if (!store.hasUncommitted() || Log::Texts(LogLevel::WARNING).size() != 1) _exit(4);
+    if (store.Commit() || Log::Texts(LogLevel::WARNING).size() != 1) _exit(5);  // told once
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(store.Commit() ? 0 : 6);  // room again: all of it lands
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  SettingsStore store(file);
+  EXPECT_EQ(store.GetInt("CompletedCLASSIC1", 0), 1);
+  EXPECT_EQ(store.GetInt("CompletedCLASSIC2", 0), 1);
+  EXPECT_EQ(store.GetInt("UnLockCLASSIC3", 0), 1);
+  EXPECT_EQ(store.GetInt("padding 2999", -1), 2999);
+  EXPECT_EQ(IntegrityCheck(file), "ok");
+}
+
+// Eight instances start at once on a fresh data folder, each writes its own value: all
+// of them open the store for writing, and nothing is lost.
+TEST_F(SettingsStoreTest, InstancesStartedAtOnceWaitForEachOther) {
+  constexpr int kInstances = 8;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir fresh{"scribball-settings-race"};
+    auto db = fresh.path() / "scribball" / "settings.db";
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int n = 0; n < kInstances; ++n) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 0) _exit(9);  // all start when the pipe closes
+        Log::SetEcho(false);
+        SettingsStore store(db);
+        if (!store.persistent()) _exit(2);
+        store.SetInt("instance " + std::to_string(n), n + 1);
+        store.SetInt("shared", n + 1);
+        _exit(store.Commit() ? 0 : 3);
+      }
+      children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    SettingsStore store(db);
+    for (int n = 0; n < kInstances; ++n)
+      EXPECT_EQ(store.GetInt("instance " + std::to_string(n), 0), n + 1) << n;
+    EXPECT_GE(store.GetInt("shared", 0), 1);
+  }
+}
+
+// A store whose file and folder can be read but not written is loaded read-only: the
+// saved progress is there, play goes on in memory, one warning says changes are not
+// saved, and the file is untouched. The check runs as a user without rights to the
+// folder (as root it drops to "nobody" in a child process).
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsLoadedReadOnly) {
+  {
+    SettingsStore store(file);
+    store.SetInt("UnLockCLASSIC2", 1);
+    store.SetInt("Star1", 3);
+  }
+  std::string before = ReadAll(file);
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(8);
+    Log::SetEcho(false);
+    Log::Clear();
+    SettingsStore store(file);
+    if (!store.readOnly() || store.persistent()) _exit(2);
+    if (store.GetInt("UnLockCLASSIC2", 0) != 1 || store.GetInt("Star1", 0) != 3) _exit(3);
+    store.SetInt("Star1", 1);  // play goes on with it
+    if (store.GetInt("Star1", 0) != 1) _exit(4);
+    store.Commit();
+    store.SetInt("Star2", 2);
+    store.Commit();
+    auto warnings = Log::Texts(LogLevel::WARNING);
+    if (warnings.size() != 1 || warnings[0].find("changes will not be saved") == std::string::npos)
+      _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadAll(file), before);
+  SettingsStore store(file);
+  EXPECT_EQ(store.GetInt("Star1", 0), 3);
 }

@@ -1,0 +1,130 @@
+// Counts that a file sets are bounded far beyond any level, with one short line naming
+// the file and the JSON path; what is taken stays within what Box2D and the loader can do.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/polygon_collider2d.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace engine;
+using testing_support::Harness;
+using testing_support::ScratchAssets;
+
+namespace {
+
+// A scene of one static collider of the given type with n points, on a circle (dense: a
+// tiny one, so every segment overlaps every other) or at random.
+std::string ColliderScene(const std::string& type, size_t n, bool circle, float radius = 0.01f,
+                          unsigned seed = 1) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> spread(-3, 3);
+  std::string points;
+  for (size_t i = 0; i < n; ++i) {
+    float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    float x = circle ? radius * std::cos(a) : spread(rng);
+    float y = circle ? radius * std::sin(a) : spread(rng);
+    points += (i ? ", [" : "[") + std::to_string(x) + ", " + std::to_string(y) + "]";
+  }
+  return R"({"objects": [{"name": "Shape", "components": [{"type": ")" + type +
+         R"(", "points": [)" + points +
+         R"(]}]}, {"name": "Ball", "transform": {"position": [0, 0]}, "components": [
+           {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5}]}]})";
+}
+
+}  // namespace
+
+TEST(LoadBoundsTest, ColliderPointCountsAreBounded) {
+  ScratchAssets assets;
+  assets.Write("scenes/Edge.json", ColliderScene("EdgeCollider2D", 50000, true));
+  assets.Write("scenes/EdgeMost.json",
+               ColliderScene("EdgeCollider2D", EdgeCollider2D::kMaxPoints, true));
+  assets.Write("scenes/Polygon.json", ColliderScene("PolygonCollider2D", 20000, false));
+  assets.Write("scenes/PolygonMost.json",
+               ColliderScene("PolygonCollider2D", PolygonCollider2D::kMaxPoints, true, 2));
+  Harness h(assets.path());
+  EXPECT_EQ(h.LoadScene("Edge"),
+            "assets/scenes/Edge.json: /objects/0/components/0/points: more than 4096 items "
+            "(50000)");
+  EXPECT_EQ(h.LoadScene("Polygon"),
+            "assets/scenes/Polygon.json: /objects/0/components/0/points: more than 256 items "
+            "(20000)");
+  // The most a file may give loads and steps: a dense chain of that many segments and an
+  // outline of that many points.
+  ASSERT_EQ(h.LoadScene("EdgeMost"), "");
+  h.Step(3);
+  ASSERT_EQ(h.LoadScene("PolygonMost"), "");
+  h.Step(3);
+  auto* polygon = h->Find("Shape")->GetComponent<PolygonCollider2D>();
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_FALSE(polygon->pieces().empty());
+}
+
+TEST(LoadBoundsTest, PrefabFanOutIsBoundedByObjectsPerLoad) {
+  // Sixteen prefabs, each holding eight instances of the next: within the depth limit,
+  // but 8^15 objects.
+  ScratchAssets assets;
+  for (int i = 0; i < 16; ++i) {
+    std::string children;
+    for (int k = 0; i < 15 && k < 8; ++k)
+      children +=
+          (k ? ", " : "") + std::string(R"({"prefab": "Fan)") + std::to_string(i + 1) + "\"}";
+    assets.Write("prefabs/Fan" + std::to_string(i) + ".json",
+                 R"({"name": "F", "children": [)" + children + "]}");
+  }
+  assets.Write("scenes/Fan.json", R"({"objects": [{"prefab": "Fan0"}]})");
+  Harness h(assets.path());
+  std::string error = h.LoadScene("Fan");
+  EXPECT_NE(error.find("more than 20000 objects in one load"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("assets/prefabs/Fan", 0), 0u) << error;
+  EXPECT_LT(error.size(), 200u);
+  EXPECT_EQ(h->scenes().size(), 0u);
+}
+
+// Asset names are checked as text; a symbolic link inside the assets folder must still
+// not reach a file outside it. What is not a file, and pictures larger than the image
+// library should be handed, are refused with one line naming the file.
+TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
+  ScratchAssets assets;
+  testing_support::TempDir outside;
+  auto secret = outside.Write("Secret.json", R"({"name": "Secret"})");
+  std::filesystem::create_symlink(secret, assets.path() / "prefabs" / "Secret.json");
+  std::filesystem::create_symlink(outside.path(), assets.path() / "prefabs" / "Out");
+  assets.Write("prefabs/Inner.json", R"({"name": "Inner"})");
+  std::filesystem::create_symlink(assets.path() / "prefabs" / "Inner.json",
+                                  assets.path() / "prefabs" / "Alias.json");
+  std::filesystem::create_directories(assets.path() / "scenes" / "Folder.json");
+  // A PNG header declaring 100000 x 100000 pixels.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+  assets.Write("resources/sprites/Huge.png", png);
+  assets.Write("resources/sprites/Fake.png", "GIF89a, not a PNG at all");
+  struct Case {
+    std::string scene, error;
+  };
+  std::vector<Case> cases{
+      {R"({"objects": [{"prefab": "Secret"}]})",
+       "assets/prefabs/Secret.json: a link that leads outside the assets folder"},
+      {R"({"objects": [{"prefab": "Out/Secret"}]})",
+       "assets/prefabs/Out/Secret.json: a link that leads outside the assets folder"},
+      {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Huge"}]}]})",
+       "assets/resources/sprites/Huge.png: a picture of 100000x100000 pixels; at most 8192 a "
+       "side"},
+      {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Fake"}]}]})",
+       "assets/resources/sprites/Fake.png: not a PNG file"},
+  };
+  Harness h(assets.path());
+  for (auto& c : cases) {
+    assets.Write("scenes/Case.json", c.scene);
+    std::string error = h.LoadScene("Case");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  assets.Write("scenes/Case.json", R"({"objects": [{"prefab": "Alias"}]})");
+  EXPECT_EQ(h.LoadScene("Case"), "");  // a link that stays inside is fine
+  EXPECT_EQ(h.LoadScene("Folder"), "assets/scenes/Folder.json: a folder, not a file");
+  std::string longName(5000, 'n');
+  std::string error = h.LoadScene(longName);
+  EXPECT_NE(error.find("not a scene name"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 200u);
+}

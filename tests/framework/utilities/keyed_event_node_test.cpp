@@ -1,0 +1,106 @@
+// The keyed event node: per-class tables, the three On overloads, Emit re-reading the
+// list, empty callbacks, a throwing callback, and the demonstration components.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "framework/framework_types.hpp"
+#include "framework/utilities/node.hpp"
+#include "framework/utilities/node_demo.hpp"
+#include "tests/support/harness.hpp"
+
+using engine::Log;
+using engine::LogLevel;
+using framework::NodeDemo;
+using testing_support::Harness;
+using testing_support::ScratchAssets;
+
+namespace {
+
+class Alpha : public framework::Node<Alpha> {};
+class Beta : public framework::Node<Beta> {};
+
+class KeyedEventNodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    Alpha::ResetClassStateForTests();
+    Beta::ResetClassStateForTests();
+    NodeDemo::ResetClassStateForTests();
+  }
+  std::vector<std::string> ran;
+};
+
+}  // namespace
+
+TEST_F(KeyedEventNodeTest, RegistrationsRunInOrderOncePerRegistration) {
+  auto f = [this] { ran.push_back("f"); };
+  Alpha::On("a", f);
+  Alpha::On("a", f);
+  Alpha::On("a", nullptr);  // stored, passed over
+  Alpha::On("", [this] { ran.push_back("empty key"); });
+  Alpha::Emit("a");
+  Alpha::Emit("never registered");
+  EXPECT_EQ(ran, (std::vector<std::string>{"f", "f"}));
+  EXPECT_EQ(Alpha::events.at("a").size(), 3u);
+  Alpha::Emit("");
+  EXPECT_EQ(ran.back(), "empty key");
+  // The other class's table is its own.
+  Beta::Emit("a");
+  EXPECT_EQ(ran.size(), 3u);
+  EXPECT_TRUE(Beta::events.empty());
+}
+
+TEST_F(KeyedEventNodeTest, BothArrayOverloadsGiveTheSameTable) {
+  const std::vector<std::string> keys{"a", "b", "a"};
+  auto f = [this] { ran.push_back("f"); };
+  Alpha::On(keys, f);
+  Beta::On(f, keys);
+  for (const char* key : {"a", "b"}) {
+    ASSERT_EQ(Alpha::events.at(key).size(), Beta::events.at(key).size()) << key;
+    ASSERT_EQ(Alpha::events.size(), Beta::events.size());
+  }
+  EXPECT_EQ(Alpha::events.at("a").size(), 2u);
+  Beta::Emit("a");
+  EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(KeyedEventNodeTest, ACallbackAddedDuringEmitRunsInItAndAThrowEndsIt) {
+  Alpha::On("a", [this] {
+    ran.push_back("first");
+    // Enough to make the list move in memory while the walk goes on.
+    for (int i = 0; i < 20; ++i) Alpha::On("b", [] {});
+    Alpha::On("a", [this] { ran.push_back("added"); });
+  });
+  Alpha::Emit("a");
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
+
+  ran.clear();
+  Beta::On("x", [this] { ran.push_back("before"); });
+  Beta::On("x", [] { throw std::runtime_error("boom"); });
+  Beta::On("x", [this] { ran.push_back("after"); });
+  EXPECT_THROW(Beta::Emit("x"), std::runtime_error);
+  EXPECT_EQ(ran, (std::vector<std::string>{"before"}));
+}
+
+TEST_F(KeyedEventNodeTest, TheDemoLogsItsLinesOnceMoreOnEveryLoad) {
+  framework::RegisterFrameworkTypes();
+  Harness h;
+  ASSERT_EQ(h.LoadScene("NodeDemo"), "");
+  h.Step();
+  EXPECT_EQ(
+      Log::Texts(LogLevel::INFO),
+      (std::vector<std::string>{"THE SECRET OF NODE DEMO", "SAY HELLO NODE DEMO FROM NODE 3"}));
+  ASSERT_TRUE(NodeDemo::instance);
+  Log::Clear();
+  h->LoadScene("NodeDemo");
+  h.Step();
+  EXPECT_EQ(Log::Texts(LogLevel::INFO),
+            (std::vector<std::string>{"THE SECRET OF NODE DEMO", "THE SECRET OF NODE DEMO",
+                                      "SAY HELLO NODE DEMO FROM NODE 3",
+                                      "SAY HELLO NODE DEMO FROM NODE 3"}));
+}
