@@ -11,6 +11,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/render/material.hpp"
+#include "engine/storage/text_cipher.hpp"
 
 namespace app {
 
@@ -60,7 +61,11 @@ CheckReport CheckAssets(engine::Runtime& runtime) {
   };
 
   for (auto& file : FilesIn(assets / "settings", {".json"}))
-    attempt(file, [&] { res.ReadJson(file); });
+    attempt(file, [&] {
+      res.ReadJson(file);
+      if (file.filename() == "cipher.json")
+        engine::CipherSettings::Load(file, res.DisplayPath(file));
+    });
   for (auto& file : FilesIn(assets / "prefabs", {".json"}))
     attempt(file, [&] {
       if (!res.LoadChecked<engine::Prefab>(file.stem().string())) missing(file, "prefab");

@@ -38,6 +38,7 @@ const std::vector<Flag>& Flags() {
       {"--data-dir", "DIR", "keep progress and settings in DIR instead of the user's data folder"},
       {"--assets", "DIR", "read scenes, prefabs and resources from DIR"},
       {"--mute", nullptr, "play no sound"},
+      {"--no-ads", nullptr, "show no adverts (no advert request ever fills)"},
       {"--fullscreen", nullptr, "open the window full screen"},
       {"--size", "WxH", "window or image size in pixels (default 540x960)"},
       {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
@@ -134,6 +135,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.assetsDir = value;
     else if (arg == "--mute")
       o.mute = true;
+    else if (arg == "--no-ads")
+      o.noAds = true;
     else if (arg == "--fullscreen")
       o.fullscreen = true;
     else if (arg == "--size") {

@@ -16,6 +16,7 @@ struct Options {
   std::filesystem::path replay, record, screenshot, dump;
   std::filesystem::path dataDir, assetsDir;
   bool mute = false;
+  bool noAds = false;
   bool fullscreen = false;
   int width = 540, height = 960;
   bool sizeGiven = false;

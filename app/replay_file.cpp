@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/platform/output_file.hpp"
 
 namespace app {
@@ -92,8 +94,49 @@ ReplayEvent ReadEvent(const Json& j, const std::string& file, const std::string&
   return e;
 }
 
-double Rounded(float v) {
-  return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
+FrameTimeRun ReadFrameTimeRun(const Json& j, const std::string& file, const std::string& path,
+                              size_t& total) {
+  if (!j.is_object()) Fail(file, path, "expected a frame time run, got " + JsonKindName(j));
+  FrameTimeRun run;
+  bool haveFrame = false, haveSeconds = false;
+  for (auto& [key, value] : j.items()) {
+    std::string at = path + "/" + key;
+    if (key == "frame") {
+      run.frame = Count(value, ReplayFile::kMaxFrame, file, at);
+      haveFrame = true;
+    } else if (key == "levelStart") {
+      run.levelStart = static_cast<int>(Count(value, ReplayFile::kMaxLevelStart, file, at));
+    } else if (key == "seconds") {
+      if (!value.is_array()) Fail(file, at, "expected an array, got " + JsonKindName(value));
+      if (value.empty()) Fail(file, at, "a run needs at least one frame time");
+      total += value.size();
+      if (total > ReplayFile::kMaxFrameTimes)
+        Fail(file, at, "more than " + std::to_string(ReplayFile::kMaxFrameTimes) + " frame times");
+      run.seconds.reserve(value.size());
+      for (size_t i = 0; i < value.size(); ++i) {
+        std::string sp = at + "/" + std::to_string(i);
+        if (!value[i].is_number())
+          Fail(file, sp, "expected a number, got " + JsonKindName(value[i]));
+        double v = value[i].get<double>();
+        if (!(v >= 0) || v > ReplayFile::kMaxFrameSeconds)
+          Fail(file, sp, "a frame time out of range (0 to 10 seconds)");
+        run.seconds.push_back(static_cast<float>(v));
+      }
+      haveSeconds = true;
+    } else {
+      Fail(file, at, "unknown key \"" + key.substr(0, 40) + "\"");
+    }
+  }
+  if (!haveFrame) Fail(file, path, "a frame time run needs a \"frame\"");
+  if (!haveSeconds) Fail(file, path, "a frame time run needs \"seconds\"");
+  if (run.frame + run.seconds.size() > ReplayFile::kMaxFrame)
+    Fail(file, path, "a run past frame " + std::to_string(ReplayFile::kMaxFrame));
+  return run;
+}
+
+// Nine significant digits read back as the same float, even through a double.
+std::string Exact(float v) {
+  return fmt::format("{:.9g}", static_cast<double>(v));
 }
 
 }  // namespace
@@ -124,6 +167,7 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
   Replay r;
   bool haveFormat = false, haveVersion = false, haveScene = false, haveOutcome = false,
        haveEvents = false;
+  std::string versionTwo;  // where a key only version 2 knows stands
   for (auto& [key, value] : root.items()) {
     std::string at = "/" + key;
     if (key == "format") {
@@ -133,10 +177,11 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
     } else if (key == "version") {
       if (!value.is_number_integer())
         Fail(file, at, "expected a whole number, got " + JsonKindName(value));
-      if (value.get<int64_t>() != kVersion)
+      if (value.get<int64_t>() != 1 && value.get<int64_t>() != kVersion)
         Fail(file, at,
-             "version " + value.dump() + " is not the replay version this scribball reads (" +
+             "version " + value.dump() + " is not a replay version this scribball reads (1 to " +
                  std::to_string(kVersion) + ")");
+      r.version = static_cast<int>(value.get<int64_t>());
       haveVersion = true;
     } else if (key == "scene") {
       r.scene = Text(value, file, at);
@@ -159,6 +204,31 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
       haveOutcome = true;
     } else if (key == "settle") {
       r.settle = Count(value, kMaxFrame, file, at);
+    } else if (key == "frames") {
+      r.frames = Count(value, kMaxFrame, file, at);
+      versionTwo = versionTwo.empty() ? at : versionTwo;
+    } else if (key == "screen") {
+      if (!value.is_array() || value.size() != 2)
+        Fail(file, at, "expected [width, height] in pixels");
+      r.screenWidth = static_cast<int>(Count(value[0], kMaxScreenSide, file, at + "/0"));
+      r.screenHeight = static_cast<int>(Count(value[1], kMaxScreenSide, file, at + "/1"));
+      if (r.screenWidth == 0 || r.screenHeight == 0) Fail(file, at, "a screen of no pixels");
+      versionTwo = versionTwo.empty() ? at : versionTwo;
+    } else if (key == "frameTimes") {
+      if (!value.is_array()) Fail(file, at, "expected an array, got " + JsonKindName(value));
+      size_t total = 0;
+      for (size_t i = 0; i < value.size(); ++i) {
+        std::string rp = at + "/" + std::to_string(i);
+        FrameTimeRun run = ReadFrameTimeRun(value[i], file, rp, total);
+        if (!r.frameTimes.empty()) {
+          const FrameTimeRun& prev = r.frameTimes.back();
+          if (run.levelStart < prev.levelStart ||
+              (run.levelStart == prev.levelStart && run.frame < prev.frame + prev.seconds.size()))
+            Fail(file, rp, "frame time runs out of order or overlapping");
+        }
+        r.frameTimes.push_back(std::move(run));
+      }
+      versionTwo = versionTwo.empty() ? at : versionTwo;
     } else if (key == "events") {
       if (!value.is_array()) Fail(file, at, "expected an array, got " + JsonKindName(value));
       if (value.size() > kMaxEvents)
@@ -186,6 +256,7 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
   if (!haveScene) Fail(file, "/", "a replay needs a \"scene\"");
   if (!haveOutcome) Fail(file, "/", "a replay needs an \"outcome\"");
   if (!haveEvents) Fail(file, "/", "a replay needs \"events\"");
+  if (r.version < 2 && !versionTwo.empty()) Fail(file, versionTwo, "needs \"version\": 2");
   return r;
 }
 
@@ -216,18 +287,35 @@ std::string ReplayFile::Format(const Replay& r) {
   if (!r.mode.empty()) head["mode"] = r.mode;
   head["outcome"] = engine::PlayOutcomeName(r.outcome);
   head["settle"] = r.settle;
+  head["frames"] = r.frames;
+  if (r.screenWidth > 0 && r.screenHeight > 0)
+    head["screen"] = Json::array({r.screenWidth, r.screenHeight});
   std::string out = "{\n";
   for (auto& [key, value] : head.items()) out += "  \"" + key + "\": " + value.dump() + ",\n";
+  if (!r.frameTimes.empty()) {
+    out += "  \"frameTimes\": [";
+    for (size_t i = 0; i < r.frameTimes.size(); ++i) {
+      const FrameTimeRun& run = r.frameTimes[i];
+      out += (i ? ",\n    " : "\n    ");
+      out += fmt::format("{{\"frame\": {}", run.frame);
+      if (run.levelStart > 0) out += fmt::format(", \"levelStart\": {}", run.levelStart);
+      out += ", \"seconds\": [";
+      for (size_t k = 0; k < run.seconds.size(); ++k) {
+        if (k) out += k % 8 ? ", " : ",\n      ";
+        out += Exact(run.seconds[k]);
+      }
+      out += "]}";
+    }
+    out += "\n  ],\n";
+  }
   out += "  \"events\": [";
   for (size_t i = 0; i < r.events.size(); ++i) {
     const ReplayEvent& e = r.events[i];
-    Json j = Json::object();
-    j["frame"] = e.frame;
-    if (e.levelStart > 0) j["levelStart"] = e.levelStart;
-    j["action"] = PointerActionName(e.action);
-    j["x"] = Rounded(e.x);
-    j["y"] = Rounded(e.y);
-    out += (i ? ",\n    " : "\n    ") + j.dump();
+    out += (i ? ",\n    " : "\n    ");
+    out += fmt::format("{{\"frame\": {}", e.frame);
+    if (e.levelStart > 0) out += fmt::format(", \"levelStart\": {}", e.levelStart);
+    out += fmt::format(", \"action\": \"{}\", \"x\": {}, \"y\": {}}}", PointerActionName(e.action),
+                       Exact(e.x), Exact(e.y));
   }
   out += r.events.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/adverts.hpp"
 #include "app/asset_check.hpp"
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
@@ -17,6 +18,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
+#include "engine/render/screen.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
 
@@ -60,6 +62,16 @@ std::string FirstScene(const fs::path& assetsDir) {
   return names.empty() ? "" : names.front();
 }
 
+float StepRan(const engine::Runtime& runtime, float timeScale) {
+  // The frame's length as the runtime took it (clamped); where a bound on the steps one
+  // frame may catch up cut the game time short, the length that game time stands for,
+  // so that a runtime without the bound runs the same fixed steps from it.
+  float real = runtime.unscaledDeltaTime();
+  float game = runtime.deltaTime();
+  if (timeScale > 0 && game < real * timeScale) return game / timeScale;
+  return real;
+}
+
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
   uint64_t n = 0;
@@ -67,17 +79,20 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     uint64_t next = runtime.frameCount() + 1;
     if (player) player->BeforeFrame(next, input, runtime);
     if (!backend.PollEvents(runtime)) break;
-    runtime.Frame(backend.NextFrameTime());
+    // A replay gives each frame the step it had when recorded, so the same fixed steps
+    // run in the same frames whatever this backend's frame times are.
+    float dt = backend.NextFrameTime();
+    if (player) dt = player->FrameTime(next, dt);
+    float timeScale = runtime.timeScale();
+    runtime.Frame(dt);
     ++n;
     PointerSample pointer = input.TakeSample(runtime);
     uint64_t frame = runtime.frameCount();
-    if (recorder) recorder->AfterFrame(frame, pointer);
+    if (recorder) recorder->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
     if (runtime.quitRequested()) break;
-    if (player &&
-        (engine::ReplayOutcome::reached() != engine::PlayOutcome::NONE || player->done(frame)))
-      break;
+    if (player && player->over(frame)) break;
   }
   return n;
 }
@@ -133,6 +148,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   ro.assetsDir = o.assetsDir.empty() ? fs::path() : fs::absolute(o.assetsDir, ec);
   ro.dataDir = o.dataDir;
   ro.headless = o.headless;
+  if (!o.headless) ro.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
   std::unique_ptr<engine::Runtime> ownedRuntime = engine::CreateRuntime(ro);
   engine::Runtime& runtime = *ownedRuntime;
   // A damaged physics.json is the reason to stop, before any scene that names its layers.
@@ -149,12 +165,19 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   std::string backendError;
-  std::unique_ptr<engine::Backend> backend = MakeBackend(o, backendError);
+  Options backendOptions = o;
+  if (player && !o.sizeGiven && player->replay().screenWidth > 0) {
+    // The recording's pixels, so that its pointer positions convert as they did.
+    backendOptions.width = player->replay().screenWidth;
+    backendOptions.height = player->replay().screenHeight;
+  }
+  std::unique_ptr<engine::Backend> backend = MakeBackend(backendOptions, backendError);
   if (!backend) return Usage(err, backendError);
   backend->Attach(runtime);
   auto* audio = runtime.AddSystem(std::make_unique<engine::AudioSystem>(MakeAudio(o)));
   audio->SetMuted(o.mute);
   runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));
+  InstallAdverts(runtime, o);
 
   std::string scene = !o.scene.empty() ? o.scene
                       : player         ? player->replay().scene
@@ -170,9 +193,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   std::string loadError = runtime.LoadSceneNow(scene);
   if (!loadError.empty()) return Usage(err, loadError);
+  EnsureAdvertDrivers(runtime);
 
   std::optional<ReplayRecorder> recorder;
-  if (!o.record.empty()) recorder.emplace(scene, mode);
+  if (!o.record.empty()) {
+    recorder.emplace(scene, mode);
+    recorder->SetScreen(engine::Screen::width(), engine::Screen::height());
+  }
   InputBridge input;
 
   uint64_t limit = UINT64_MAX;
@@ -180,7 +207,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     limit = *o.frames;
   else if (o.headless && player) {
     const Replay& r = player->replay();
-    limit = (r.events.empty() ? 0 : r.events.back().frame) + r.settle + kReplaySlackFrames;
+    limit =
+        std::max<uint64_t>((r.events.empty() ? 0 : r.events.back().frame) + r.settle, r.frames) +
+        kReplaySlackFrames;
   } else if (o.headless) {
     limit = kDefaultHeadlessFrames;
   }
@@ -197,7 +226,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (recorder && !ReplayFile::Save(recorder->Finish(runtime.frameCount()), o.record, error))
     status = Usage(err, "--record: " + error);
   if (player && status == EXIT_OK) {
-    Verdict verdict = Judge(*player, o.replay.string(), runtime.frameCount());
+    // A whole session played in the mode it was recorded in ends in the same frame.
+    bool sameMode = o.mode.empty() || o.mode == player->replay().mode;
+    Verdict verdict = Judge(*player, o.replay.string(), runtime.frameCount(), sameMode);
     (verdict.passed ? out : err) << verdict.message << "\n";
     if (!verdict.passed) status = EXIT_REPLAY_FAILED;
   }

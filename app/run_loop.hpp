@@ -40,6 +40,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err);
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit);
 
+// The time step a frame that just ran is recorded with: its length as the runtime took
+// it, or, where the runtime ran less game time than that (a bound on catch-up steps),
+// the length that reproduces its game time. timeScale is the one the frame began with.
+float StepRan(const engine::Runtime& runtime, float timeScale);
+
 // The first scene of the assets folder; empty when it has none.
 std::string FirstScene(const std::filesystem::path& assetsDir);
 

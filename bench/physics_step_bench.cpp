@@ -1,7 +1,7 @@
 // One physics step of a heavy level: hundreds of stroke bodies heaped in a box, stepped
 // through our engine (sync of transforms and shapes, the step, write-back and contact
-// notifications) against the same bodies and pieces in a bare Box2D world. Reports the
-// mean step of each and their ratio.
+// notifications) against the same bodies and pieces in a bare Box2D world (with continuous
+// collision as our step chose it). Reports the mean step of each and their ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -165,6 +165,7 @@ void BM_PhysicsStepHeavyLevel(benchmark::State& state) {
       heap = std::make_unique<Heap>(count);
       for (int i = 0; i < 60; ++i) {
         heap->world->Simulate(Runtime::kFixedDeltaTime);
+        heap->bare->SetContinuousPhysics(heap->world->continuousLastStep());
         heap->bare->Step(Runtime::kFixedDeltaTime, PhysicsWorld::kVelocityIterations,
                          PhysicsWorld::kPositionIterations);
       }
@@ -174,6 +175,8 @@ void BM_PhysicsStepHeavyLevel(benchmark::State& state) {
     auto t0 = Clock::now();
     heap->world->Simulate(Runtime::kFixedDeltaTime);
     auto t1 = Clock::now();
+    // The same choice of continuous collision as our step made.
+    heap->bare->SetContinuousPhysics(heap->world->continuousLastStep());
     heap->bare->Step(Runtime::kFixedDeltaTime, PhysicsWorld::kVelocityIterations,
                      PhysicsWorld::kPositionIterations);
     auto t2 = Clock::now();

@@ -7,7 +7,13 @@
 #include "framework/demos/demo_panel.hpp"
 #include "framework/demos/log_view.hpp"
 #include "framework/demos/pool_demo.hpp"
+#include "framework/monetization/zo_ads_initiators.hpp"
+#include "framework/monetization/zo_display_ads.hpp"
 #include "framework/monetization/zo_monetization.hpp"
+#include "framework/monetization/zo_video_ads.hpp"
+#include "framework/persistence/file_delegate.hpp"
+#include "framework/persistence/file_demo.hpp"
+#include "framework/persistence/zo_device.hpp"
 #include "framework/utilities/node_demo.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "framework/utilities/zo_pool.hpp"
@@ -30,6 +36,13 @@ void RegisterFrameworkTypes() {
   engine::RegisterType<PoolDemo>();
   engine::RegisterType<PoolDemoBall>();
   engine::RegisterType<DemoLoader>();
+  engine::RegisterType<ZoDevice>();
+  engine::RegisterType<FileDelegate>();
+  engine::RegisterType<FileDemo>();
+  engine::RegisterType<ZoDisplayAds>();
+  engine::RegisterType<ZoVideoAds>();
+  engine::RegisterType<ZoDisplayAdsInitiator>();
+  engine::RegisterType<ZoVideoAdsInitiator>();
 }
 
 }  // namespace framework

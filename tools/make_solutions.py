@@ -2,7 +2,11 @@
 """Writes the recorded solution of every level from the strokes designed below, then
 plays each back headless and says whether it reaches the finished level.
 
-    tools/make_solutions.py [--app PATH] [--trace] [LEVEL ...]
+    tools/make_solutions.py [--app PATH] [--trace] [--idle] [LEVEL ...]
+
+A level may accept other solutions too ("Level7-2"), and a level with a no-drawing area
+has a shortcut (tests/e2e/data/shortcuts/): the stroke the area is there to stop, which
+must fail on the level and finish it once the area is taken out.
 
 A stroke is drawn as a person would: press at the first point, hold a few frames, drag
 through the points at a steady speed, hold, release. Frames count from the level start,
@@ -20,22 +24,51 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPEED = 0.12  # world units the pointer moves per frame while dragging (7.2 units a second)
 HOLD = 3      # frames held still after the press and before the release
 SETTLE = 600  # frames the run goes on after the last event
+APPROACH = 12  # frames the pointer rests over the first point before the press
 
-# Level number -> strokes. Each stroke: (first frame after the level start, [points]).
-STROKES = {
-    1: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
-    3: [(10, [(-2.3, -1.3), (1.4, -2.95)])],
-    4: [(10, [(-2.3, -1.2), (1.2, -2.95)])],
-    5: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
-    6: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
-    7: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
-    8: [(10, [(-2.3, -1.3), (1.2, -2.95)])],
-    2: [(10, [(-2.45, -0.3), (-0.85, -3.0)]), (60, [(2.45, -0.3), (0.85, -3.0)])],
+# Solution name -> strokes. Each stroke: (first frame after the level start, [points]) and
+# optionally the frames the pointer rests at the end before the release (default HOLD).
+SOLUTIONS = {
+    "Level1": [(10, [(-2.3, -1.3), (1.2, -2.95)])],
+    "Level2": [(10, [(-2.45, -0.3), (-0.85, -3.0)]), (60, [(2.45, -0.3), (0.85, -3.0)])],
+    # A bridge from the post to the up switch's shelf.
+    "Level3": [(30, [(-0.7, -0.68), (1.95, -1.55)], 15)],
+    # A ramp from the post through the key, resting on the key's post.
+    "Level4": [(30, [(0.9, -0.33), (-1.7, -1.5)], 15)],
+    # A ramp from the post down to the cyan gate.
+    "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
+    # Once the hidden step shows: a ramp resting on it and on the cup's rim.
+    "Level6": [(150, [(1.4, -0.55), (-1.7, -2.95)], 15)],
+    # Under the ferry's far end, from the wall bracket down onto the cup's rim.
+    "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
+    # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
+    "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
+    # Gravity up: a stroke that rests under the hanger and rises under the fin to the switch.
+    "Level9": [(30, [(-2.45, 2.05), (1.7, 2.8)], 15)],
+    # A short line dropped on the key that only a stroke works.
+    "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
+    # From the wall bracket down over the low post to the first invert switch.
+    "Level11": [(30, [(2.45, -0.9), (0.6, -2.75)], 15)],
+    # From the post back under the start ledge, over the kerb to the orange gate.
+    "Level12": [(30, [(0.95, -1.3), (-2.0, -4.0)], 15)],
+    # Another way: a chute bent in the middle, steep first and then gentle over the kerb.
+    "Level12-2": [(30, [(0.95, -1.3), (-1.0, -3.0), (-2.3, -4.1)], 15)],
+}
+
+# Solutions recorded with a press that comes without the pointer resting there first.
+PRESSED_AT_ONCE = {"Level1", "Level2"}
+
+# Level number -> the strokes its no-drawing area is there to stop (a touch: no hover first).
+SHORTCUTS = {
+    8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
 }
 
 
-def stroke_events(start, points):
+def stroke_events(start, points, hold=HOLD, approach=True):
+    # The pointer comes to the first point a moment before the press, as a mouse does.
     events = [(start, "press", points[0])]
+    if approach:
+        events.insert(0, (max(0, start - APPROACH), "move", points[0]))
     frame = start + HOLD
     for a, b in zip(points, points[1:]):
         steps = max(1, math.ceil(math.dist(a, b) / SPEED))
@@ -43,25 +76,27 @@ def stroke_events(start, points):
             t = i / steps
             frame += 1
             events.append((frame, "move", (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)))
-    frame += HOLD
+    frame += hold
     events.append((frame, "release", points[-1]))
     return events, frame
 
 
-def replay(level):
+def replay(name, strokes, approach=None):
+    if approach is None:
+        approach = name not in PRESSED_AT_ONCE
     events = []
     last = -1
-    for start, points in STROKES[level]:
+    for start, points, *hold in strokes:
         if start <= last:
-            sys.exit(f"Level{level}: a stroke starts at frame {start}, before the last one ends ({last})")
-        evs, last = stroke_events(start, points)
+            sys.exit(f"{name}: a stroke starts at frame {start}, before the last one ends ({last})")
+        evs, last = stroke_events(start, points, *hold, approach=approach)
         events += evs
     return events
 
 
-def format_replay(level, events):
-    head = ('{\n  "format": "scribball-replay",\n  "version": 1,\n  "scene": "Level%d",\n'
-            '  "outcome": "finished",\n  "settle": %d,\n  "events": [\n' % (level, SETTLE))
+def format_replay(scene, events, outcome="finished", settle=SETTLE):
+    head = ('{\n  "format": "scribball-replay",\n  "version": 1,\n  "scene": "%s",\n'
+            '  "outcome": "%s",\n  "settle": %d,\n  "events": [\n' % (scene, outcome, settle))
     lines = ['    {"frame": %d, "levelStart": 1, "action": "%s", "x": %s, "y": %s}'
              % (f, a, round(p[0], 4), round(p[1], 4)) for f, a, p in events]
     return head + ",\n".join(lines) + "\n  ]\n}\n"
@@ -73,43 +108,62 @@ def walk(objects):
         yield from walk(o.get("children", []))
 
 
+def play(app, path, mode="classic", trace=False):
+    with tempfile.TemporaryDirectory() as scratch:
+        dump = os.path.join(scratch, "dump.json")
+        run = subprocess.run([app, "--headless", "--data-dir", scratch, "--assets",
+                              os.path.join(ROOT, "assets"), "--replay", path, "--mode", mode,
+                              "--dump", dump], capture_output=True, text=True)
+        if trace and run.returncode != 0 and os.path.exists(dump):
+            for scene in json.load(open(dump)).get("scenes", []):
+                for o in walk(scene.get("objects", [])):
+                    if o.get("tag") in ("Ball", "DynamicScribble"):
+                        print("   ", o.get("name"), o.get("transform", {}).get("position"))
+        return run
+
+
+def solutions_of(level):
+    return [name for name in SOLUTIONS if name.split("-")[0] == f"Level{level}"]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--app", default=os.path.join(ROOT, "build", "debug", "app", "scribball"))
     ap.add_argument("--trace", action="store_true", help="on a miss, say where the balls ended")
     ap.add_argument("--idle", action="store_true",
-                    help="also check that no level finishes in ten seconds without input")
+                    help="also check that no level finishes without input in countdown mode")
     ap.add_argument("levels", nargs="*", type=int)
     args = ap.parse_args()
+    levels = args.levels or sorted({int(n.split("-")[0][5:]) for n in SOLUTIONS})
     failed = 0
-    for level in args.levels or sorted(STROKES):
-        path = os.path.join(ROOT, "assets", "solutions", f"Level{level}.json")
-        with open(path, "w") as f:
-            f.write(format_replay(level, replay(level)))
-        with tempfile.TemporaryDirectory() as scratch:
-            dump = os.path.join(scratch, "dump.json")
-            run = subprocess.run([args.app, "--headless", "--data-dir", scratch, "--assets",
-                                  os.path.join(ROOT, "assets"), "--replay", path, "--dump", dump],
-                                 capture_output=True, text=True)
-            print(f"Level{level}: exit {run.returncode}: {run.stdout.strip().splitlines()[-1:]}")
-            if run.returncode != 0:
-                failed += 1
-                if args.trace and os.path.exists(dump):
-                    for scene in json.load(open(dump)).get("scenes", []):
-                        for o in walk(scene.get("objects", [])):
-                            if o.get("tag") in ("Ball", "DynamicScribble"):
-                                print("   ", o.get("name"), o.get("transform", {}).get("position"))
+    for level in levels:
+        scene = f"Level{level}"
+        for name in solutions_of(level):
+            path = os.path.join(ROOT, "assets", "solutions", f"{name}.json")
+            with open(path, "w") as f:
+                f.write(format_replay(scene, replay(name, SOLUTIONS[name])))
+            for mode in ("classic", "countdown"):
+                run = play(args.app, path, mode, args.trace)
+                out = (run.stdout + run.stderr).strip().splitlines()[-1:]
+                print(f"{name} ({mode}): exit {run.returncode}: {out}")
+                failed += run.returncode != 0
+        if level in SHORTCUTS:
+            path = os.path.join(ROOT, "tests", "e2e", "data", "shortcuts", f"{scene}.json")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(format_replay(scene, replay(scene, SHORTCUTS[level], approach=False)))
+            run = play(args.app, path)
+            print(f"{scene} shortcut: exit {run.returncode} (must fail while the area is there)")
+            failed += run.returncode == 0
         if args.idle:
             with tempfile.TemporaryDirectory() as scratch:
                 idle = os.path.join(scratch, "idle.json")
                 with open(idle, "w") as f:
-                    f.write(format_replay(level, []).replace('"settle": %d' % SETTLE, '"settle": 600'))
-                run = subprocess.run([args.app, "--headless", "--data-dir", scratch, "--assets",
-                                      os.path.join(ROOT, "assets"), "--replay", idle],
-                                     capture_output=True, text=True)
-                if run.returncode != 1:
+                    f.write(format_replay(scene, [], "finished", 7200))
+                run = play(args.app, idle, "countdown")
+                if run.returncode == 0:
                     failed += 1
-                    print(f"Level{level}: finishes by itself without input")
+                    print(f"{scene}: finishes by itself without input: {run.stdout.strip()}")
     return 1 if failed else 0
 
 

@@ -6,7 +6,29 @@
 // A routine may co_await another routine: the inner one runs at once, its waits are the
 // outer one's, and the outer one goes on when it ends (its failure is rethrown there).
 // Stopping the outer routine ends the inner one with it.
+// Control passes between a nested routine and the one awaiting it by symmetric transfer,
+// which compiles to tail calls. Where the target cannot make tail calls (the web build's
+// frame loop needs a WebAssembly transform that cannot take them), it passes by plain
+// calls instead: one call deeper per level of nesting, the same order of events.
+#ifndef SCRIBBALL_ROUTINE_INLINE_TRANSFER
+#ifdef __EMSCRIPTEN__
+#define SCRIBBALL_ROUTINE_INLINE_TRANSFER 1
+#else
+#define SCRIBBALL_ROUTINE_INLINE_TRANSFER 0
+#endif
+#endif
+
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web build's standard library still keeps the coroutine types in experimental/.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -26,10 +48,21 @@ class Routine {
     std::exception_ptr error;
     std::coroutine_handle<promise_type> child;   // the nested routine being awaited
     std::coroutine_handle<promise_type> parent;  // the routine awaiting this one
+    bool startingInline = false;  // running inside its awaiting routine's co_await
 
     // Hands control back to the awaiting routine, if any.
     struct FinalAwaiter {
       bool await_ready() const noexcept { return false; }
+#if SCRIBBALL_ROUTINE_INLINE_TRANSFER
+      void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+        auto p = h.promise().parent;
+        if (!p) return;
+        p.promise().child = {};
+        // Started and ended within the awaiting routine's co_await: it goes on by itself.
+        if (h.promise().startingInline) return;
+        p.resume();
+      }
+#else
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
         if (auto p = h.promise().parent) {
           p.promise().child = {};
@@ -37,6 +70,7 @@ class Routine {
         }
         return std::noop_coroutine();
       }
+#endif
       void await_resume() const noexcept {}
     };
 
@@ -61,11 +95,22 @@ class Routine {
   struct NestedAwaiter {
     Handle nested;
     bool await_ready() const noexcept { return !nested || nested.done(); }
+#if SCRIBBALL_ROUTINE_INLINE_TRANSFER
+    bool await_suspend(Handle awaiting) const noexcept {
+      awaiting.promise().child = nested;
+      nested.promise().parent = awaiting;
+      nested.promise().startingInline = true;
+      Handle(nested).resume();
+      nested.promise().startingInline = false;
+      return !nested.done();
+    }
+#else
     std::coroutine_handle<> await_suspend(Handle awaiting) const noexcept {
       awaiting.promise().child = nested;
       nested.promise().parent = awaiting;
       return nested;
     }
+#endif
     void await_resume() const {
       if (nested && nested.promise().error) std::rethrow_exception(nested.promise().error);
     }

@@ -65,6 +65,8 @@ uint64_t RoutineFrameNow() {
   return current ? current->frameCount() : 0;
 }
 
+std::filesystem::path Runtime::DefaultAssetsDir() { return FindAssets(); }
+
 Runtime* Runtime::Current() {
   return current;
 }
@@ -112,6 +114,11 @@ void Runtime::Frame(float dt) {
   unscaledDeltaTime_ = clamped;
   unscaledTime_ += clamped;
   deltaTime_ = clamped * timeScale_;
+  if (options_.maxFixedStepsPerFrame > 0)
+    deltaTime_ = std::min(
+        deltaTime_,
+        std::max(0.0f, static_cast<float>(options_.maxFixedStepsPerFrame) * kFixedDeltaTime -
+                           static_cast<float>(accumulator_)));
   time_ += deltaTime_;
 
   RunPendingLoads();

@@ -55,6 +55,10 @@ struct RuntimeOptions {
   std::filesystem::path assetsDir;  // empty: found next to the executable or in the source tree
   std::filesystem::path dataDir;    // empty: the user's data folder (CreateRuntime fills it in)
   bool headless = true;
+  // The most fixed steps one frame may run; 0: no bound. Frame time beyond what they cover is
+  // not simulated: after a slow frame the game runs slower for a moment instead of spending
+  // the next frames catching up (which makes them slow too). The window sets it.
+  int maxFixedStepsPerFrame = 0;
 };
 
 class Runtime {
@@ -66,12 +70,17 @@ class Runtime {
 
   // The runtime that game code talks to (the most recently created live one).
   static Runtime* Current();
+  // The assets folder a runtime without one uses: $SCRIBBALL_ASSETS, next to the
+  // executable, in the install prefix, else the source tree's.
+  static std::filesystem::path DefaultAssetsDir();
 
   void Frame(float dt);
 
   // ---- time -------------------------------------------------------------------------
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+  // The window's bound on fixed steps per frame (RuntimeOptions): its own and one to catch up.
+  static constexpr int kWindowMaxFixedStepsPerFrame = 2;
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   // Inside FixedUpdate: the fixed step, which always simulates 0.02 s of game time (the

@@ -49,10 +49,18 @@ class InputSystem : public EngineSystem {
   bool GetKey(KeyCode key) const { return Has(key) && held_[Index(key)]; }
   bool GetKeyUp(KeyCode key) const { return Has(key) && up_[Index(key)]; }
 
+  // This frame's key presses and releases belong to something drawn over the game (a
+  // full-screen advert): game code no longer sees them.
+  void ConsumeKeyEvents() {
+    down_.fill(false);
+    up_.fill(false);
+  }
+
   // True for a screen point whose press belongs to the UI; empty: none does.
   void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker) {
     blocker_ = std::move(blocker);
   }
+  const std::function<bool(Vector2 screen)>& pointerBlocker() const { return blocker_; }
 
   void SampleInput(Runtime& runtime) override;
 

@@ -16,6 +16,15 @@ void Physics2D::SetGravity(Vector2 g) {
   if (PhysicsWorld* w = world()) w->SetGravity(g);
 }
 
+bool Physics2D::simulated() {
+  PhysicsWorld* w = world();
+  return !w || w->simulated();
+}
+
+void Physics2D::SetSimulated(bool on) {
+  if (PhysicsWorld* w = world()) w->SetSimulated(on);
+}
+
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (PhysicsWorld* w = world()) w->IgnoreLayerCollision(a, b, ignore);
 }

@@ -23,6 +23,9 @@ struct Physics2D {
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                               int layerMask = kDefaultRaycastLayers);
   static void SyncTransforms();
+  // Whether the fixed steps step the world (see PhysicsWorld::SetSimulated).
+  static bool simulated();
+  static void SetSimulated(bool on);
 };
 
 }  // namespace engine

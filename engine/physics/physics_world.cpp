@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
@@ -272,6 +273,7 @@ void WorldImpl::Detach(Collider2D& c) {
   }
   st.fixtures.clear();
   st.shapes.clear();
+  st.sizeKnown = false;
   st.body = nullptr;
   st.ownsBody = false;
   st.attached = nullptr;
@@ -477,6 +479,7 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   }
   st.fixtures = std::move(nextFixtures);
   st.shapes = std::move(nextShapes);
+  st.sizeKnown = false;
   // Shapes changed under existing fixtures: refresh their broad-phase boxes.
   if (rewritten) FindContactsNow(st.body);
   for (b2Fixture* f : st.fixtures) {
@@ -629,6 +632,88 @@ void WorldImpl::Sync() {
   Compact();
 }
 
+namespace {
+
+// How thick a shape is where it is thinnest (the skin included) and how far it reaches from
+// the body's origin.
+void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
+  switch (s.kind) {
+    case ShapeData::CIRCLE:
+      thickness = 2 * s.radius;
+      reach = s.v[0].Length() + s.radius;
+      return;
+    case ShapeData::EDGE:
+      thickness = 2 * s.radius;
+      reach = std::max(s.v[0].Length(), s.v[1].Length()) + s.radius;
+      return;
+    case ShapeData::POLYGON: {
+      float width = std::numeric_limits<float>::infinity();
+      reach = 0;
+      for (int i = 0; i < s.count; ++i) {
+        const b2Vec2 a = s.v[i], b = s.v[(i + 1) % s.count];
+        const b2Vec2 edge = b - a;
+        const float length = edge.Length();
+        float across = 0;
+        for (int k = 0; k < s.count; ++k)
+          across = std::max(across, std::fabs(b2Cross(edge, s.v[k] - a)) / length);
+        if (length > 0) width = std::min(width, across);
+        reach = std::max(reach, s.v[i].Length());
+      }
+      thickness = width + 2 * s.radius;
+      reach += s.radius;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// Box2D's continuous collision (the time of impact of dynamic bodies against static and
+// kinematic ones, and of bullets against everything) goes over every contact of the world
+// once for each impact it finds. With many strokes at rest that is most of a step, and a
+// released stroke of many pieces lying on a wall finds an impact for each piece. It is only
+// needed when something can pass through what it may hit within one step: it is on for a
+// step in which a body moves more than half the thickness of the thinner of the two (every
+// collider with its skin; kinematic bodies and bullets against the thinnest dynamic one).
+bool WorldImpl::NeedsContinuousCollision(float dt) {
+  float thinnest = std::numeric_limits<float>::infinity();
+  for (Collider2D* c : colliders) {
+    ColliderState& st = *c->state_;
+    if (!st.body || st.fixtures.empty() || c->isTrigger_) continue;
+    if (!st.sizeKnown) {
+      st.thickness = std::numeric_limits<float>::infinity();
+      st.reach = 0;
+      for (const ShapeData& s : st.shapes) {
+        float thickness = 0, reach = 0;
+        MeasureShape(s, thickness, reach);
+        st.thickness = std::min(st.thickness, thickness);
+        st.reach = std::max(st.reach, reach);
+      }
+      st.sizeKnown = true;
+    }
+    if (st.body->GetType() == b2_dynamicBody) thinnest = std::min(thinnest, st.thickness);
+  }
+  if (!std::isfinite(thinnest)) return false;  // nothing dynamic that could pass through
+  for (Collider2D* c : colliders) {
+    const ColliderState& st = *c->state_;
+    const b2Body* b = st.body;
+    if (!b || st.fixtures.empty() || c->isTrigger_ || b->GetType() == b2_staticBody ||
+        !b->IsAwake())
+      continue;
+    float passable = st.thickness;
+    if (b->GetType() != b2_dynamicBody)
+      passable = thinnest;
+    else if (b->IsBullet())
+      passable = std::min(st.thickness, thinnest);
+    const float travel =
+        (b->GetLinearVelocity().Length() +
+         std::fabs(b->GetAngularVelocity()) * (st.reach + b->GetLocalCenter().Length())) *
+        dt;
+    if (!(travel <= 0.5f * passable)) return true;
+  }
+  return false;
+}
+
 void WorldImpl::Step(float dt) {
   Sync();
   struct Saved {
@@ -650,6 +735,7 @@ void WorldImpl::Step(float dt) {
     b->SetAwake(true);
     st.moveQueued = st.rotateQueued = false;
   }
+  world.SetContinuousPhysics(NeedsContinuousCollision(dt));
   world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
   for (auto& s : moved) {
     if (!s.rb->state_->body) continue;
@@ -973,11 +1059,15 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::FixedStep(Runtime&, float dt) {
-  Simulate(dt);
+  if (simulated_) Simulate(dt);
 }
 
 int PhysicsWorld::bodyCount() const {
   return impl_->world.GetBodyCount() - 1;
+}
+
+bool PhysicsWorld::continuousLastStep() const {
+  return impl_->world.GetContinuousPhysics();
 }
 
 int PhysicsWorld::fixtureCount() const {

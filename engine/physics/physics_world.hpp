@@ -62,6 +62,14 @@ class PhysicsWorld : public EngineSystem {
 
   int bodyCount() const;
   int fixtureCount() const;
+  // Whether the last step used Box2D's continuous collision.
+  bool continuousLastStep() const;
+
+  // While off, the fixed steps step no physics: bodies keep their places and velocities
+  // and no contact begins or ends, while game time, hooks and routines go on. On by
+  // default.
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool on) { simulated_ = on; }
 
   void FixedStep(Runtime& runtime, float dt) override;
 
@@ -69,6 +77,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   std::unique_ptr<detail::WorldImpl> impl_;
+  bool simulated_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -104,6 +107,11 @@ bool DesktopOpener::Open(const std::string& address) {
     Log::Warning("not opening \"" + Printable(address) + "\": " + reason);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the page opens the address in a new tab; there is no program to start.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+  return true;
+#endif
   std::vector<std::string> args = Arguments(address);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/runtime.hpp"
+#include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
@@ -66,7 +67,7 @@ bool HeadlessBackend::PollEvents(Runtime&) {
   auto keys = std::exchange(keyQueue_, {});
   for (auto& e : pointers) Emit(e);
   for (auto& e : keys) Emit(e);
-  return true;
+  return !QuitSignals::Received();
 }
 
 void HeadlessBackend::Present(Runtime&) {}

@@ -8,11 +8,18 @@ namespace {
 int starts = 0;
 PlayOutcome outcome = PlayOutcome::NONE;
 uint64_t outcomeFrame = 0;
+PlayOutcome latest = PlayOutcome::NONE;
+uint64_t latestFrame = 0;
+int count = 0;
 
 void Reach(PlayOutcome o) {
+  uint64_t frame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
+  ++count;
+  latest = o;
+  latestFrame = frame;
   if (outcome != PlayOutcome::NONE) return;
   outcome = o;
-  outcomeFrame = Runtime::Current() ? Runtime::Current()->frameCount() : 0;
+  outcomeFrame = frame;
 }
 }  // namespace
 
@@ -47,10 +54,21 @@ uint64_t ReplayOutcome::reachedFrame() {
   return outcomeFrame;
 }
 
+PlayOutcome ReplayOutcome::last() {
+  return latest;
+}
+uint64_t ReplayOutcome::lastFrame() {
+  return latestFrame;
+}
+int ReplayOutcome::outcomes() {
+  return count;
+}
+
 void ReplayOutcome::Reset() {
   starts = 0;
-  outcome = PlayOutcome::NONE;
-  outcomeFrame = 0;
+  outcome = latest = PlayOutcome::NONE;
+  outcomeFrame = latestFrame = 0;
+  count = 0;
 }
 
 }  // namespace engine

@@ -21,6 +21,11 @@ class ReplayOutcome {
   // The first outcome reported since the reset, and the frame it came in.
   static PlayOutcome reached();
   static uint64_t reachedFrame();
+  // The latest one (a session goes on after a game over or a finish), its frame, and
+  // how many outcomes were reported in all.
+  static PlayOutcome last();
+  static uint64_t lastFrame();
+  static int outcomes();
 
   static void Reset();
 };

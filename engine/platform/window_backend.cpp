@@ -1,8 +1,12 @@
 // The SDL window backend: a resizable, high-DPI aware window with an SDL renderer,
 // mouse and touch, F11 (or the fullscreen option) for fullscreen, frames paced to 60 Hz,
-// pause and resume when the window is hidden or minimised.
+// pause and resume when the window is hidden or minimised or the app goes to the
+// background; closing the window, the app ending on a phone and SIGTERM/SIGINT quit.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,6 +15,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop_allocations.hpp"
+#include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
@@ -57,7 +62,7 @@ class WindowBackend : public Backend {
     DesktopAllocations desktop;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(runtime, e);
-    return !closed_;
+    return !closed_ && !QuitSignals::Received();
   }
 
   float NextFrameTime() override {
@@ -65,12 +70,17 @@ class WindowBackend : public Backend {
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+#ifdef __EMSCRIPTEN__
+    // A page must hand control back to the browser every frame, or it never draws.
+    emscripten_sleep(elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+#else
     if (elapsed < kFrameSeconds) {
       double wait = kFrameSeconds - elapsed;
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
       while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency < kFrameSeconds) {
       }
     }
+#endif
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = first_ ? kFrameSeconds : static_cast<double>(now - last_) / frequency;
     first_ = false;
@@ -78,9 +88,27 @@ class WindowBackend : public Backend {
     return static_cast<float>(dt);
   }
 
-  void Present(Runtime&) override {
+  void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
     SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    // The page shows which scene is open and how long the frame's work took, from the
+    // end of its wait to here (its tests read them).
+    double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+    std::string scene = runtime.activeSceneName();
+    EM_ASM(
+        {
+          Module.scene = UTF8ToString($0);
+          Module.frames = (Module.frames || 0) + 1;
+          const times = Module.frameTimes || (Module.frameTimes = []);
+          times.push($1);
+          if (times.length > 600) times.shift();
+        },
+        scene.c_str(), work);
+#else
+    (void)runtime;
+#endif
   }
 
   bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
@@ -170,6 +198,7 @@ class WindowBackend : public Backend {
   void Translate(Runtime& runtime, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:  // a phone ending the app
         closed_ = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
@@ -263,6 +292,21 @@ class WindowBackend : public Backend {
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when the browser's back button is pressed: the game hears the
+// platform's back key, as on a phone.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+#endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

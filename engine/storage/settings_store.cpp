@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/persistent_storage.hpp"
 
 namespace engine {
 
@@ -247,6 +248,7 @@ bool SettingsStore::Commit() {
   }
   pending_.clear();
   commitFailedLogged_ = false;
+  FlushPersistentStorage();
   return true;
 }
 

@@ -157,9 +157,13 @@ void DrawingManager::Update() {
 
 void DrawingManager::DrawVisibleLine() {
   if (!mousePointer.alive() || !clone.alive() || newVerticies_.empty()) return;
+  // posCount names the newest visible point; it can only disagree with the list if
+  // something else wrote it, and then the list decides.
+  if (posCount < 0 || static_cast<size_t>(posCount) + 1 != newVerticies_.size())
+    posCount = static_cast<int>(newVerticies_.size()) - 1;
   Vector3 pointer = mousePointer->transform()->position();
   Vector2 p = pointer.xy();
-  Vector2 q = newVerticies_[posCount];
+  Vector2 q = newVerticies_[static_cast<size_t>(posCount)];
   if (Vector2::Distance(p, q) <= verticesDistance) return;
   posCount += 1;
   engine::Camera* cam = engine::Camera::main();
@@ -215,6 +219,8 @@ void DrawingManager::StartClone() {
   Vector2 p0 = at.xy() - body->transform()->position().xy();
   newVerticies.push_back(p0);
   newVerticies_.push_back(p0);
+  // A stroke frozen by the end of the last level start left its count behind.
+  posCount = 0;
 
   if (auto* edge = body->GetComponent<engine::EdgeCollider2D>()) engine::Destroy(edge);
   pathPolygonCollider =

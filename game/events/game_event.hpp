@@ -3,7 +3,7 @@
 // two are equal when both match. The list is replaced as a whole on every change (copy on
 // write, installed by compare-and-swap), so a raise works on the list as it stood when it
 // began and is never disturbed by handlers that subscribe or unsubscribe.
-#include <atomic>
+#include "game/events/atomic_shared_ptr.hpp"
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -103,7 +103,7 @@ class GameEvent {
     });
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  AtomicSharedPtr<const List> list_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/physics/physics2d.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
@@ -134,8 +135,7 @@ void PlayingPanel::OnDestroy() {
     subscribed_ = false;
   }
   if (holding_) {
-    if (engine::Runtime* runtime = engine::Runtime::Current())
-      runtime->SetTimeScale(heldTimeScale_);
+    engine::Physics2D::SetSimulated(true);
     holding_ = false;
   }
 }
@@ -152,9 +152,7 @@ void PlayingPanel::UpdateSkipButton() {
 
 void PlayingPanel::HoldLevel() {
   if (holding_) return;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  heldTimeScale_ = runtime->timeScale();
-  runtime->SetTimeScale(0);
+  engine::Physics2D::SetSimulated(false);
   holding_ = true;
 }
 
@@ -183,8 +181,9 @@ void PlayingPanel::OnFinishLevel(int /*level*/) {
   SetShown(unlockLevelButtonGO, false);
   if (achieveBar.alive()) {
     if (Mode() == PlayMode::COUNTDOWN) {
-      // The stars this finish earned (the timer stores the same value).
-      int star = timeWindow.alive() ? timeWindow->StarValue(timeWindow->RemainingSeconds()) : 2;
+      // The stars this finish earned, as the timer rated it (also after the time ran out,
+      // when a rewarded video finished the level).
+      int star = timeWindow.alive() ? timeWindow->earnedStar() : 2;
       achieveBar->RecieveStar(star);
     } else {
       achieveBar->sceneObject()->SetActive(false);

@@ -5,9 +5,11 @@
 // level, lets the player pick the line colour, and offers a rewarded video that counts
 // the level as finished.
 //
-// Once the level is over (finished or out of time) the screen holds the level still
-// (time scale 0, given back when the screen ends), so a ball still on its way can no
-// longer reach the goal and report a finish nobody earned; a second finish is ignored.
+// Once the level is over (finished or out of time) the screen holds the level still:
+// the physics stops stepping (given back when the screen ends), so balls, strokes and
+// movers stay where they are and a ball still on its way can no longer reach the goal
+// and report a finish nobody earned; a second finish is ignored. Game time goes on, so
+// a count-in, the windows' timing and advert delays are not held with it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +86,7 @@ class PlayingPanel : public engine::Component {
   bool granting_ = false;  // inside the finish that a rewarded video granted
   bool holding_ = false;
   bool nextUnlocked_ = false;  // the next level was unlocked in this mode before this screen
-  float heldTimeScale_ = 1;
-  int sceneLevel_ = 0;  // the level this screen plays
+  int sceneLevel_ = 0;         // the level this screen plays
 };
 
 }  // namespace game

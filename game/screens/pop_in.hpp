@@ -1,7 +1,7 @@
 #pragma once
 // A short ease when a window or a star appears: from `fromScale` to full size over
-// `duration` seconds after `delay`, in real time, so it also plays while a finished level
-// holds still (time scale 0).
+// `duration` seconds after `delay`, in real time, so it plays the same whatever the
+// game's time scale.
 #include "engine/core/component.hpp"
 #include "engine/core/reflection.hpp"
 

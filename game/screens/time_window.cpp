@@ -85,10 +85,12 @@ engine::Routine TimeWindow::StartTimer() {
 }
 
 void TimeWindow::onLevelFinish(int level) {
-  // A level that is already finished or out of time keeps the result it had.
-  if (isFinish || timedOut_) return;
+  // A level that is already finished keeps the result it had.
+  if (isFinish) return;
   isFinish = true;
-  GameManager::remainTime = static_cast<int>(_countTime);
+  // Out of time, only a rewarded video finishes the level: it is rated as a finish with
+  // no time left, as one during the count-in is.
+  GameManager::remainTime = timedOut_ ? 0 : static_cast<int>(_countTime);
   SaveStar(level, static_cast<float>(GameManager::remainTime));
 }
 
@@ -101,7 +103,11 @@ int TimeWindow::StarValue(int remainTime) const {
 }
 
 void TimeWindow::SaveStar(int level, float remainTime) {
-  engine::Settings::SetInt(GameManager::StarKey(level), StarValue(static_cast<int>(remainTime)));
+  earnedStar_ = StarValue(static_cast<int>(remainTime));
+  // The level select shows the stored value as the level's best rating: a slower finish
+  // later does not take it away.
+  const std::string key = GameManager::StarKey(level);
+  if (earnedStar_ > engine::Settings::GetInt(key, -1)) engine::Settings::SetInt(key, earnedStar_);
 }
 
 }  // namespace game

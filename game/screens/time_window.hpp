@@ -1,10 +1,11 @@
 #pragma once
 // The countdown timer of a level in the countdown mode: a count-in of one second per
 // step, then the level-start event and a countdown of the seconds the player has; the
-// game-over event at zero, or a star rating from the seconds left when the level is
-// finished first. The playing screen shows its scene object in the countdown mode only,
-// and the timer listens for finishes only in that mode, so a classic finish never
-// overwrites a countdown rating.
+// game-over event at zero. A finish is rated with one to three stars from the seconds
+// left (none after the time ran out, when only a rewarded video can finish the level),
+// stored only where it beats the level's best. The playing screen shows its scene
+// object in the countdown mode only, and the timer listens for finishes only in that
+// mode, so a classic finish never overwrites a countdown rating.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -41,6 +42,9 @@ class TimeWindow : public engine::Component {
   // The seconds left as shown, truncated toward zero.
   int RemainingSeconds() const { return static_cast<int>(_countTime); }
   bool timedOut() const { return timedOut_; }
+  // The star value the finish of this level earned, -1 before it is finished. The level's
+  // stored value is the best of all its finishes.
+  int earnedStar() const { return earnedStar_; }
 
   // The label text of a number: the float's general decimal text, 60 reads "60".
   static std::string Format(float value);
@@ -51,6 +55,7 @@ class TimeWindow : public engine::Component {
 
   bool subscribed_ = false;
   bool timedOut_ = false;
+  int earnedStar_ = -1;
 };
 
 }  // namespace game

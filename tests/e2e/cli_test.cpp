@@ -5,7 +5,10 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/replay_file.hpp"
 #include "tests/support/app_process.hpp"
@@ -57,10 +60,10 @@ TEST_F(AppTest, VersionAndHelp) {
 
   AppResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag :
-       {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
-        "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
-        "--size WxH", "--check", "--dump FILE", "--version", "--mode classic|countdown"})
+  for (const char* flag : {"--scene NAME", "--headless", "--frames N", "--replay FILE",
+                           "--record FILE", "--screenshot FILE", "--data-dir DIR", "--assets DIR",
+                           "--mute", "--fullscreen", "--size WxH", "--check", "--dump FILE",
+                           "--version", "--mode classic|countdown", "--no-ads"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -75,6 +78,43 @@ TEST_F(AppTest, EveryRunFlagIsAccepted) {
   AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});
   EXPECT_EQ(notAFolder.exitCode, 2);
   EXPECT_NE(notAFolder.err.find("--data-dir: cannot use"), std::string::npos) << notAFolder.err;
+}
+
+// Whether the dump holds an object of this name, and whether it is active.
+std::optional<bool> ActiveInDump(const nlohmann::json& j, const std::string& name) {
+  if (j.is_object()) {
+    if (j.contains("name") && j["name"] == name && j.contains("active"))
+      return j["active"].get<bool>();
+    for (const auto& [key, value] : j.items())
+      if (auto found = ActiveInDump(value, name)) return found;
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      if (auto found = ActiveInDump(value, name)) return found;
+  }
+  return std::nullopt;
+}
+
+TEST_F(AppTest, ALevelOpenedDirectlyBringsTheAdvertDriversUpOnceAndNoAdsTurnsAdvertsOff) {
+  for (bool noAds : {false, true}) {
+    SCOPED_TRACE(noAds ? "--no-ads" : "adverts on");
+    std::vector<std::string> args{"--headless", "--scene", "Level1",        "--frames",
+                                  "200",        "--dump",  File("ads.json")};
+    if (noAds) args.push_back("--no-ads");
+    AppResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string all = r.out + r.err;
+    for (const char* line : {"ZoMonetization initialized!", "LocalDisplayAds Initialized",
+                             "ZoVideoAds Initialized."}) {
+      size_t first = all.find(line);
+      EXPECT_NE(first, std::string::npos) << line;
+      EXPECT_EQ(all.find(line, first + 1), std::string::npos) << line;
+    }
+    nlohmann::json dump = nlohmann::json::parse(Slurp(File("ads.json")));
+    EXPECT_EQ(ActiveInDump(dump, "DisplayAdsInitiator"), true);
+    EXPECT_EQ(ActiveInDump(dump, "VideoAdsInitiator"), true);
+    // The skip button shows once a rewarded video is ready, which never happens without adverts.
+    EXPECT_EQ(ActiveInDump(dump, "SkipButton"), !noAds);
+  }
 }
 
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
@@ -125,7 +165,7 @@ TEST_F(AppTest, BadReplayFilesExitTwoNamingFileAndPath) {
           "events": [{"frame": -3, "action": "press", "x": 0, "y": 0}]})",
        ": /events/0/frame: expected a whole number of 0 or more"},
       {R"({"format": "scribball-replay", "version": 9, "scene": "Playground", "outcome": "finished", "events": []})",
-       ": /version: version 9 is not the replay version"},
+       ": /version: version 9 is not a replay version this scribball reads (1 to 2)"},
   };
   for (auto& c : cases) {
     std::string file = File("bad.json");
@@ -259,18 +299,21 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   for (const char* flag : {"--record", "--dump", "--screenshot"}) {
     AppResult refused = Run(with({flag, pipe.string()}));
     EXPECT_EQ(refused.exitCode, 2) << flag;
-    EXPECT_EQ(refused.err, "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
-                               "\": not a regular file (a device or a pipe); refusing to replace "
-                               "it\n");
+    // The last line is the reason of the exit (the log's start-up lines come before it).
+    std::string reason = "scribball: " + std::string(flag) + ": cannot write \"" + pipe.string() +
+                         "\": not a regular file (a device or a pipe); refusing to replace it\n";
+    ASSERT_GE(refused.err.size(), reason.size()) << refused.err;
+    EXPECT_EQ(refused.err.substr(refused.err.size() - reason.size()), reason);
     EXPECT_TRUE(fs::is_fifo(pipe)) << flag;
   }
   AppResult full = Run(with({"--screenshot", "/dev/full"}));
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
-  // A disk that fills up (a file-size limit of 512 bytes): nothing is left behind.
+  // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
+  // nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
-  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", app,
+  std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
@@ -340,6 +383,10 @@ TEST_F(AppTest, RecordedSessionReplaysToTheSameEndState) {
   app::Replay recorded = app::ReplayFile::Read(b);
   EXPECT_EQ(recorded.events, script.events);
   EXPECT_EQ(recorded.settle, script.settle);
+  EXPECT_EQ(recorded.frames, 53u);
+  EXPECT_EQ(recorded.screenWidth, 540);  // the headless default, kept for its playback
+  EXPECT_EQ(recorded.screenHeight, 960);
+  EXPECT_TRUE(recorded.frameTimes.empty());  // every headless frame lasts 1/60 s
   EXPECT_EQ(Slurp(b), Slurp(c));
   std::string end1 = Slurp(File("1.json")), end2 = Slurp(File("2.json"));
   EXPECT_NE(end1.find("\"activeScene\": \"Playground\""), std::string::npos);

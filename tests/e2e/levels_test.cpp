@@ -1,11 +1,17 @@
 // The shipped levels through the app: every recorded solution, started by the playing
 // screen, reaches the level-completed window in both modes (in countdown mode within its
-// time, with the stars stored), the assets pass the check, and no level finishes by
-// itself without input.
+// time, with three stars stored), the assets pass the check, no level finishes by itself,
+// each level's featured elements are needed by its solution, and no solution finishes
+// another level. Levels are the "Level<number>" scenes present; each has its solutions in
+// assets/solutions ("Level7.json", and other accepted ones as "Level7-2.json", ...) and an
+// entry in tests/e2e/data/featured_elements.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,33 +23,89 @@
 
 using testing_support::AppResult;
 using testing_support::RunProgram;
+using testing_support::ScratchAssets;
 using testing_support::SourceAssets;
 using testing_support::TempDir;
+namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 8;
+const fs::path kData = fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "tests/e2e/data";
 
-class LevelsTest : public ::testing::TestWithParam<int> {
- protected:
-  AppResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data-dir", (scratch.path() / "data").string(), "--assets",
-                               SourceAssets().string(), "--headless"});
-    return RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH), args);
+// Level numbers of the shipped "Level<number>" scenes, in order.
+std::vector<int> ShippedLevels() {
+  std::vector<int> levels;
+  static const std::regex name(R"(Level([0-9]{1,3})\.json)");
+  for (auto& e : fs::directory_iterator(SourceAssets() / "scenes")) {
+    std::smatch m;
+    std::string file = e.path().filename().string();
+    if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
   }
-  std::string Level() const { return "Level" + std::to_string(GetParam()); }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
 
-  TempDir scratch{"scribball-levels"};
-};
+// The recorded solutions of a level: its main one first, then the others it accepts.
+std::vector<fs::path> SolutionsOf(int level) {
+  std::vector<fs::path> files;
+  const std::string stem = "Level" + std::to_string(level);
+  static const std::regex other(R"(Level([0-9]{1,3})-[0-9]+\.json)");
+  for (auto& e : fs::directory_iterator(SourceAssets() / "solutions")) {
+    std::smatch m;
+    std::string file = e.path().filename().string();
+    if (file == stem + ".json" || (std::regex_match(file, m, other) && std::stoi(m[1]) == level))
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+    return a.filename().string().size() != b.filename().string().size()
+               ? a.filename().string().size() < b.filename().string().size()
+               : a < b;
+  });
+  return files;
+}
+
+json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+const json& Featured() {
+  static const json featured = ReadJson(kData / "featured_elements.json");
+  return featured;
+}
+
+// Prefabs that make a level element; a level using one must name its featured elements.
+bool IsElementPrefab(const std::string& prefab) {
+  static const std::set<std::string> kinds{"GravitySwitchDown",
+                                           "GravitySwitchUp",
+                                           "GravitySwitchInvert",
+                                           "Key",
+                                           "SolidKey",
+                                           "Door",
+                                           "InGateOrange",
+                                           "InGateCyan",
+                                           "InGatePink",
+                                           "ShowTrigger",
+                                           "HideTrigger",
+                                           "AppearingWall",
+                                           "VanishingWall",
+                                           "HorizontalMover",
+                                           "VerticalMover",
+                                           "Spinner",
+                                           "DelayedSpinner",
+                                           "NoDrawingArea",
+                                           "Transporter"};
+  return kinds.count(prefab) > 0;
+}
 
 // Whether the dump shows the named object active.
 bool ShownInDump(const std::string& file, const std::string& name) {
   std::ifstream in(file);
-  nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  json dump = json::parse(in, nullptr, false);
   if (dump.is_discarded()) return false;
   bool shown = false;
-  std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& objects,
-                                                              bool active) {
+  std::function<void(const json&, bool)> walk = [&](const json& objects, bool active) {
     for (auto& o : objects) {
       bool here = active && o.value("active", false);
       if (o.value("name", "") == name && here) shown = true;
@@ -54,45 +116,184 @@ bool ShownInDump(const std::string& file, const std::string& name) {
   return shown;
 }
 
-TEST_P(LevelsTest, TheRecordedSolutionFinishesTheLevelInClassicMode) {
-  auto solution = SourceAssets() / "solutions" / (Level() + ".json");
-  std::string dump = (scratch.path() / "dump.json").string();
-  AppResult r = Run({"--replay", solution.string(), "--mode", "classic", "--dump", dump});
-  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("reached \"finished\""), std::string::npos) << r.out;
-  EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
-  EXPECT_FALSE(ShownInDump(dump, "GameOverWindow"));
-  engine::SettingsStore store(scratch.path() / "data" / "settings.db");
-  EXPECT_EQ(store.GetInt("CompletedCLASSIC" + std::to_string(GetParam()), 0), 1);
-  EXPECT_EQ(store.GetInt("UnLockCLASSIC" + std::to_string(GetParam() + 1), 0), 1);
-  EXPECT_FALSE(store.HasKey("Star" + std::to_string(GetParam())));  // classic stores no stars
+class LevelsTest : public ::testing::TestWithParam<int> {
+ protected:
+  AppResult Run(std::vector<std::string> args, const fs::path& assets = SourceAssets()) {
+    fs::remove_all(scratch.path() / "data");
+    args.insert(args.begin(), {"--data-dir", (scratch.path() / "data").string(), "--assets",
+                               assets.string(), "--headless"});
+    return RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH), args);
+  }
+  int Number() const { return GetParam(); }
+  std::string Level() const { return "Level" + std::to_string(GetParam()); }
+  json Scene() const { return ReadJson(SourceAssets() / "scenes" / (Level() + ".json")); }
+  // The level's countdown time: its playing screen's override, else the screen's own.
+  int CountdownSeconds() const {
+    for (auto& o : Scene()["objects"]) {
+      if (o.value("prefab", "") != "PlayingScreen" || !o.contains("overrides")) continue;
+      for (auto& c :
+           o["overrides"].value("Canvas/Timer", json::object()).value("components", json::array()))
+        if (c.value("type", "") == "TimeWindow" && c.contains("countDownTime"))
+          return c["countDownTime"].get<int>();
+    }
+    json screen = ReadJson(SourceAssets() / "prefabs" / "PlayingScreen.json");
+    std::function<int(const json&)> find = [&](const json& node) -> int {
+      for (auto& c : node.value("components", json::array()))
+        if (c.value("type", "") == "TimeWindow") return c.value("countDownTime", 0);
+      for (auto& child : node.value("children", json::array()))
+        if (int t = find(child)) return t;
+      return 0;
+    };
+    return find(screen);
+  }
+  // A replay file written to the scratch folder: the given one, opened in another scene.
+  fs::path InScene(const fs::path& replay, const std::string& scene) {
+    json r = ReadJson(replay);
+    r["scene"] = scene;
+    return scratch.Write("in-" + scene + "-" + replay.filename().string(), r.dump());
+  }
+
+  TempDir scratch{"scribball-levels"};
+};
+
+TEST_P(LevelsTest, TheRecordedSolutionsFinishTheLevelInClassicMode) {
+  auto solutions = SolutionsOf(Number());
+  ASSERT_FALSE(solutions.empty()) << Level() << " has no recorded solution";
+  for (auto& solution : solutions) {
+    SCOPED_TRACE(solution.filename().string());
+    std::string dump = (scratch.path() / "dump.json").string();
+    AppResult r = Run({"--replay", solution.string(), "--mode", "classic", "--dump", dump});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("reached \"finished\""), std::string::npos) << r.out;
+    EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
+    EXPECT_FALSE(ShownInDump(dump, "GameOverWindow"));
+    engine::SettingsStore store(scratch.path() / "data" / "settings.db");
+    EXPECT_EQ(store.GetInt("CompletedCLASSIC" + std::to_string(Number()), 0), 1);
+    EXPECT_EQ(store.GetInt("UnLockCLASSIC" + std::to_string(Number() + 1), 0), 1);
+    EXPECT_FALSE(store.HasKey("Star" + std::to_string(Number())));  // classic stores no stars
+  }
 }
 
-// The count-in only delays the level: the same solution finishes in time, three stars.
-TEST_P(LevelsTest, TheRecordedSolutionFinishesInTimeInCountdownMode) {
-  auto solution = SourceAssets() / "solutions" / (Level() + ".json");
-  std::string dump = (scratch.path() / "dump.json").string();
-  AppResult r = Run({"--replay", solution.string(), "--mode", "countdown", "--dump", dump});
-  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
-  engine::SettingsStore store(scratch.path() / "data" / "settings.db");
-  EXPECT_EQ(store.GetInt("CompletedCOUNTDOWN" + std::to_string(GetParam()), 0), 1);
-  EXPECT_EQ(store.GetInt("Star" + std::to_string(GetParam()), -1), 2);
+// The count-in only delays the level: the same solutions finish in time, three stars.
+TEST_P(LevelsTest, TheRecordedSolutionsEarnThreeStarsInCountdownMode) {
+  for (auto& solution : SolutionsOf(Number())) {
+    SCOPED_TRACE(solution.filename().string());
+    std::string dump = (scratch.path() / "dump.json").string();
+    AppResult r = Run({"--replay", solution.string(), "--mode", "countdown", "--dump", dump});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(ShownInDump(dump, "LevelCompletedWindow"));
+    engine::SettingsStore store(scratch.path() / "data" / "settings.db");
+    EXPECT_EQ(store.GetInt("CompletedCOUNTDOWN" + std::to_string(Number()), 0), 1);
+    EXPECT_EQ(store.GetInt("Star" + std::to_string(Number()), -1), 2);
+  }
 }
 
-// Ten seconds with no input: the level loads cleanly and does not finish.
+// With no input the level loads cleanly and does not finish: in classic mode for ten
+// seconds, in countdown mode until its time runs out.
 TEST_P(LevelsTest, WithoutInputTheLevelDoesNotFinish) {
-  auto idle = scratch.path() / "idle.json";
-  std::ofstream(idle) << R"({"format": "scribball-replay", "version": 1, "scene": ")" << Level()
-                      << R"(", "outcome": "finished", "settle": 600, "events": []})";
+  auto idle = scratch.Write("idle.json",
+                            R"({"format": "scribball-replay", "version": 1, "scene": ")" + Level() +
+                                R"(", "outcome": "finished", "settle": 600, "events": []})");
   AppResult r = Run({"--replay", idle.string()});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   // The one line of the verdict: the level started in its first frame and ran on.
   EXPECT_NE(r.err.find("reached nothing by frame 600"), std::string::npos) << r.out << r.err;
   EXPECT_NE(r.err.find("level started at frame 1)"), std::string::npos) << r.err;
+
+  // Countdown mode: through the count-in and the level's whole time, no finish (the time
+  // runs out, or the ball is lost and play stands still).
+  auto timeout = scratch.Write(
+      "timeout.json", R"({"format": "scribball-replay", "version": 1, "scene": ")" + Level() +
+                          R"(", "outcome": "finished", "settle": )" +
+                          std::to_string(60 * (CountdownSeconds() + 2)) + R"(, "events": []})");
+  r = Run({"--replay", timeout.string(), "--mode", "countdown"});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_EQ(r.out.find("reached \"finished\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("reached \"finished\""), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelsTest, ::testing::Range(1, kLevels + 1),
+// A copy of the level without the named top-level objects, in a scratch assets folder.
+void WriteWithout(const ScratchAssets& assets, const std::string& level, const json& scene,
+                  const std::vector<std::string>& names) {
+  json copy = scene;
+  copy["objects"] = json::array();
+  std::set<std::string> found;
+  for (auto& o : scene["objects"]) {
+    std::string name = o.value("name", o.value("prefab", ""));
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      found.insert(name);
+    else
+      copy["objects"].push_back(o);
+  }
+  for (auto& name : names) EXPECT_TRUE(found.count(name)) << level << " has no " << name;
+  assets.Write("scenes/" + level + ".json", copy.dump(2));
+}
+
+// Each level names its featured elements; on a copy of the level without them every
+// recorded solution fails. No-drawing areas are shown needed the other way round: a
+// shortcut stroke that begins inside them fails on the level and finishes the copy
+// without them.
+TEST_P(LevelsTest, TheFeaturedElementsAreNeeded) {
+  const json& featured = Featured();
+  ASSERT_TRUE(featured.contains(Level())) << Level() << " has no entry in featured_elements.json";
+  const json& entry = featured[Level()];
+  json scene = Scene();
+  auto without = entry.value("without", std::vector<std::string>{});
+  auto areas = entry.value("areas", std::vector<std::string>{});
+
+  bool hasElements = false, hasArea = false;
+  int balls = 0;
+  for (auto& o : scene["objects"]) {
+    std::string prefab = o.value("prefab", "");
+    hasElements = hasElements || IsElementPrefab(prefab);
+    hasArea = hasArea || prefab == "NoDrawingArea";
+    balls += prefab == "Ball";
+  }
+  if (hasElements || balls > 1) {
+    ASSERT_FALSE(without.empty() && areas.empty())
+        << Level() << " uses elements but names no featured one";
+  }
+  if (hasArea) {
+    ASSERT_FALSE(areas.empty()) << Level() << " names no no-drawing area";
+  }
+
+  if (!without.empty()) {
+    ScratchAssets assets;
+    WriteWithout(assets, Level(), scene, without);
+    for (auto& solution : SolutionsOf(Number())) {
+      SCOPED_TRACE(solution.filename().string());
+      AppResult r = Run({"--replay", solution.string(), "--mode", "classic"}, assets.path());
+      EXPECT_EQ(r.exitCode, 1) << "the solution still finishes without the featured elements\n"
+                               << r.out << r.err;
+    }
+  }
+  if (!areas.empty()) {
+    ASSERT_TRUE(entry.contains("shortcut")) << Level() << " has areas but no shortcut";
+    ScratchAssets assets;
+    WriteWithout(assets, Level(), scene, areas);
+    fs::path shortcut = kData / entry["shortcut"].get<std::string>();
+    AppResult blocked = Run({"--replay", shortcut.string(), "--mode", "classic"});
+    EXPECT_EQ(blocked.exitCode, 1) << "the shortcut finishes the level itself\n" << blocked.out;
+    AppResult open = Run({"--replay", shortcut.string(), "--mode", "classic"}, assets.path());
+    EXPECT_EQ(open.exitCode, 0) << "the shortcut does not finish the level without its areas\n"
+                                << open.out << open.err;
+  }
+}
+
+// One level's solution is no answer to another level.
+TEST_P(LevelsTest, TheSolutionFinishesNoOtherLevel) {
+  for (int other : ShippedLevels()) {
+    if (other == Number()) continue;
+    std::string scene = "Level" + std::to_string(other);
+    for (auto& solution : SolutionsOf(Number())) {
+      AppResult r = Run({"--replay", InScene(solution, scene).string(), "--mode", "classic"});
+      EXPECT_EQ(r.exitCode, 1) << solution.filename().string() << " finishes " << scene << "\n"
+                               << r.out << r.err;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelsTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(ShippedAssets, PassTheCheck) {
@@ -101,6 +302,16 @@ TEST(ShippedAssets, PassTheCheck) {
                            {"--data-dir", (scratch.path() / "data").string(), "--assets",
                             SourceAssets().string(), "--check"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+// The featured-element list names only levels that exist.
+TEST(ShippedAssets, FeaturedElementsNameShippedLevels) {
+  auto levels = ShippedLevels();
+  for (auto& [name, entry] : Featured().items()) {
+    bool known = std::any_of(levels.begin(), levels.end(),
+                             [&](int n) { return name == "Level" + std::to_string(n); });
+    EXPECT_TRUE(known) << name;
+  }
 }
 
 }  // namespace

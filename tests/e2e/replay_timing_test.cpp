@@ -43,8 +43,10 @@ class LevelProbe : public engine::Component {
   }
 };
 
+// A level's solution as the shipped ones are: version 1, so it ends at the outcome.
 Replay Solution() {
   Replay r;
+  r.version = 1;
   r.scene = "Level1";
   r.outcome = PlayOutcome::FINISHED;
   r.settle = 50;
@@ -85,19 +87,40 @@ Outcome PlayAgainstLevel(const Replay& replay, uint64_t levelStartFrame, uint64_
 
 TEST(ReplayFileTest, WrittenReplaysReadBackUnchanged) {
   Replay r = Solution();
+  r.version = 2;
   r.mode = "countdown";
+  r.frames = 212;
+  r.screenWidth = 540;
+  r.screenHeight = 960;
+  r.frameTimes = {{0, 0, {0.0166712f, 0.0333501f, 0.1f / 3, 1e-6f}},
+                  {0, 9, std::vector<float>(20, 0.017f)},
+                  {2, 3, {0.25f}}};
   r.events.insert(r.events.begin(), {0, 7, PointerAction::MOVE, 3.25f, -4.5f});
-  r.events.push_back({2, 0, PointerAction::PRESS, 0.123456f, -0.0001f});
-  Replay back = ReplayFile::Parse(ReplayFile::Format(r), "r.json");
+  r.events.push_back({2, 0, PointerAction::PRESS, 0.123456791f, -0.0001f});
+  r.events.push_back({2, 1, PointerAction::MOVE, 1.0f / 3, -2.71828175f});
+  std::string text = ReplayFile::Format(r);
+  Replay back = ReplayFile::Parse(text, "r.json");
+  EXPECT_EQ(back.version, 2);
   EXPECT_EQ(back.scene, "Level1");
   EXPECT_EQ(back.mode, "countdown");
   EXPECT_EQ(back.outcome, PlayOutcome::FINISHED);
   EXPECT_EQ(back.settle, 50u);
-  ASSERT_EQ(back.events.size(), r.events.size());
-  for (size_t i = 0; i + 1 < r.events.size(); ++i) EXPECT_EQ(back.events[i], r.events[i]) << i;
-  EXPECT_FLOAT_EQ(back.events.back().x, 0.1235f);  // written to 1/10000 of a unit
-  EXPECT_EQ(ReplayFile::Format(back),
-            ReplayFile::Format(ReplayFile::Parse(ReplayFile::Format(back), "r.json")));
+  EXPECT_EQ(back.frames, 212u);
+  EXPECT_EQ(back.screenWidth, 540);
+  EXPECT_EQ(back.screenHeight, 960);
+  EXPECT_EQ(back.frameTimes, r.frameTimes);  // every float exactly
+  EXPECT_EQ(back.events, r.events);
+  EXPECT_EQ(ReplayFile::Format(back), text);
+
+  // A file of the first version reads as it did and ends at its first outcome.
+  Replay old = ReplayFile::Parse(
+      R"({"format": "scribball-replay", "version": 1, "scene": "Level1", "outcome": "finished",
+          "settle": 5, "events": [{"frame": 2, "levelStart": 1, "action": "press", "x": 0.1235, "y": 2}]})",
+      "old.json");
+  EXPECT_EQ(old.version, 1);
+  EXPECT_FALSE(old.wholeSession());
+  EXPECT_EQ(old.events, (std::vector<ReplayEvent>{{1, 2, PointerAction::PRESS, 0.1235f, 2}}));
+  EXPECT_TRUE(old.frameTimes.empty());
 }
 
 // A recording that ran longer than a replay holds is never written as a file that cannot
@@ -120,6 +143,11 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
   const std::string head =
       R"("format": "scribball-replay", "version": 1, "scene": "Level1", "outcome": "finished")";
   auto with = [&](const std::string& rest) { return "{" + head + rest + "}"; };
+  auto with2 = [&](const std::string& rest) {
+    std::string h2 = head;
+    h2.replace(h2.find("\"version\": 1"), 12, "\"version\": 2");
+    return "{" + h2 + rest + "}";
+  };
   struct Case {
     std::string text;
     std::string error;
@@ -166,6 +194,27 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
                             {"frame": 9, "action": "release", "x": 0, "y": 0}])"),
        "r.json: /events/1: events out of order: each event must come at or after the one before "
        "it"},
+      {R"({"format": "scribball-replay", "version": 3})",
+       "r.json: /version: version 3 is not a replay version this scribball reads (1 to 2)"},
+      {with(R"(, "frameTimes": [{"frame": 0, "seconds": [0.02]}], "events": [])"),
+       "r.json: /frameTimes: needs \"version\": 2"},
+      {with2(R"(, "frameTimes": [{"frame": 0, "seconds": [0.02, -1]}], "events": [])"),
+       "r.json: /frameTimes/0/seconds/1: a frame time out of range (0 to 10 seconds)"},
+      {with2(R"(, "frameTimes": [{"frame": 0, "seconds": []}], "events": [])"),
+       "r.json: /frameTimes/0/seconds: a run needs at least one frame time"},
+      {with2(R"(, "frameTimes": [{"seconds": [0.02]}], "events": [])"),
+       "r.json: /frameTimes/0: a frame time run needs a \"frame\""},
+      {with2(
+           R"(, "frameTimes": [{"frame": 0, "seconds": [0.02, 0.02]}, {"frame": 1, "seconds": [0.1]}],
+                 "events": [])"),
+       "r.json: /frameTimes/1: frame time runs out of order or overlapping"},
+      {with2(R"(, "frameTimes": [{"frame": 0, "seconds": ["x"]}], "events": [])"),
+       "r.json: /frameTimes/0/seconds/0: expected a number, got a text"},
+      {with2(R"(, "screen": [540], "events": [])"),
+       "r.json: /screen: expected [width, height] in pixels"},
+      {with2(R"(, "screen": [0, 960], "events": [])"), "r.json: /screen: a screen of no pixels"},
+      {with2(R"(, "frames": -1, "events": [])"),
+       "r.json: /frames: expected a whole number of 0 or more, got a negative one"},
   };
   for (auto& c : cases) {
     try {
@@ -230,34 +279,127 @@ TEST(ReplayTimingTest, VerdictsThatFailSayWhereTheReplayStood) {
       << v.message;
 }
 
-TEST(ReplayTimingTest, ARecordingEndsWithTheFirstOutcome) {
+namespace {
+
+// Reports level starts and outcomes at moments of game time, as a countdown does: so
+// when they come depends on every frame's time step.
+class SessionProbe : public engine::Component {
+  SCRIBBALL_TYPE(SessionProbe)
+ public:
+  static void Describe(engine::TypeBuilder<SessionProbe>&) {}
+  enum Kind { START, FINISH, GAMEOVER };
+  std::vector<std::pair<double, Kind>> script;
+  size_t next = 0;
+  void Update() override {
+    while (next < script.size() && engine::Time::time() >= script[next].first) {
+      Kind k = script[next++].second;
+      if (k == START) ReplayOutcome::LevelStarted();
+      if (k == FINISH) ReplayOutcome::LevelFinished();
+      if (k == GAMEOVER) ReplayOutcome::GameOver();
+    }
+  }
+};
+
+// The headless backend with frames as uneven as a busy window's: late frames that run
+// two fixed steps and a stall of half a second.
+class UnevenBackend : public engine::Backend {
+ public:
+  UnevenBackend() : inner_(engine::CreateHeadlessBackend({})) {}
+  void Attach(engine::Runtime& rt) override { inner_->Attach(rt); }
+  bool PollEvents(engine::Runtime& rt) override { return inner_->PollEvents(rt); }
+  float NextFrameTime() override {
+    ++n_;
+    if (n_ == 9) return 0.5f;
+    return n_ % 4 == 0 ? 0.0412f : 0.0161f + 0.0003f * static_cast<float>(n_ % 3);
+  }
+  void Present(engine::Runtime& rt) override { inner_->Present(rt); }
+  bool SaveScreenshot(engine::Runtime& rt, const std::filesystem::path& f,
+                      std::string& e) override {
+    return inner_->SaveScreenshot(rt, f, e);
+  }
+  bool headless() const override { return true; }
+
+ private:
+  std::unique_ptr<engine::Backend> inner_;
+  int n_ = 0;
+};
+
+struct Session {
+  Replay replay;
+  std::vector<double> times;  // game time after each frame
+  Verdict verdict;
+};
+
+// A game over, a restart and a finish, at moments of game time. Recorded when a
+// recording is given, else played back.
+Session RunSession(engine::Backend& backend, const Replay* playback) {
   ReplayOutcome::Reset();
   Harness h;
-  auto* probe = h.Create("Level")->AddComponent<LevelProbe>();
-  probe->startAt = 3;
-  probe->endAfter = 5;
-  auto headless = engine::CreateHeadlessBackend({});
-  engine::Backend& backend = *headless;
+  auto* probe = h.Create("Level")->AddComponent<SessionProbe>();
+  probe->script = {{0.05, SessionProbe::START},
+                   {0.6, SessionProbe::GAMEOVER},
+                   {0.8, SessionProbe::START},
+                   {1.1, SessionProbe::FINISH}};
   backend.Attach(h.runtime());
   InputBridge input;
+  Session s;
+  if (playback) {
+    ReplayPlayer player(*playback);
+    while (!player.over(h->frameCount()) && h->frameCount() < 200) {
+      RunFrames(h.runtime(), backend, input, &player, nullptr, 1);
+      s.times.push_back(h->time());
+    }
+    s.verdict = Judge(player, "session.json", h->frameCount(), true);
+    return s;
+  }
   ReplayRecorder recorder("Level1", "classic");
-  for (int frame = 1; frame <= 20; ++frame) {
-    // The pointer goes down in frame 2 (before the level start) and moves every frame.
+  for (int frame = 1; frame <= 60; ++frame) {
+    // The pointer goes down in frame 2 and moves every frame; it goes on after the
+    // finish, which the recording leaves out.
     if (frame == 2)
       input.Inject(h.runtime(), PointerAction::PRESS, {0, 0});
     else
-      input.Inject(h.runtime(), PointerAction::MOVE, {0.5f * frame, 0});
+      input.Inject(h.runtime(), PointerAction::MOVE, {0.25f * frame, 0.1f});
     RunFrames(h.runtime(), backend, input, nullptr, &recorder, 1);
+    s.times.push_back(h->time());
   }
-  Replay r = recorder.Finish(h->frameCount());
-  EXPECT_EQ(r.outcome, PlayOutcome::FINISHED);
-  EXPECT_EQ(r.mode, "classic");
+  s.replay = recorder.Finish(h->frameCount());
+  return s;
+}
+
+}  // namespace
+
+TEST(ReplayTimingTest, AWholeSessionOfUnevenFramesPlaysBackFrameForFrame) {
+  UnevenBackend uneven;
+  Session recorded = RunSession(uneven, nullptr);
+  const Replay& r = recorded.replay;
+  EXPECT_TRUE(r.wholeSession());
+  EXPECT_EQ(r.outcome, PlayOutcome::FINISHED);  // the last outcome, not the game over
+  ASSERT_GT(r.frames, 20u);
+  EXPECT_EQ(r.events.size(), r.frames);  // one event a frame up to the finish, no more
   EXPECT_EQ(r.settle, 0u);
-  ASSERT_EQ(r.events.size(), 8u);  // frames 1 to 8; the finish came in frame 8
-  EXPECT_EQ(r.events[1], (ReplayEvent{0, 1, PointerAction::PRESS, 0, 0}));
-  EXPECT_EQ(r.events[2],
-            (ReplayEvent{0, 2, PointerAction::MOVE, 1.5f, 0}));  // frame 3: the start came after it
-  EXPECT_EQ(r.events[3],
-            (ReplayEvent{1, 0, PointerAction::MOVE, 2.0f, 0}));  // frame 4 counts from frame 3
-  EXPECT_EQ(r.events.back(), (ReplayEvent{1, 4, PointerAction::MOVE, 4.0f, 0}));
+  EXPECT_EQ(r.events.back().levelStart, 2);
+  size_t timed = 0;
+  for (auto& run : r.frameTimes) timed += run.seconds.size();
+  EXPECT_EQ(timed, r.frames);          // none of these frames lasted 1/60 s
+  EXPECT_EQ(r.frameTimes.size(), 3u);  // broken by the two level starts
+
+  // Through the file, on the steady headless backend.
+  Replay back = ReplayFile::Parse(ReplayFile::Format(r), "session.json");
+  auto headless = engine::CreateHeadlessBackend({});
+  Session played = RunSession(*headless, &back);
+  EXPECT_TRUE(played.verdict.passed) << played.verdict.message;
+  ASSERT_EQ(played.times.size(), r.frames);
+  for (size_t i = 0; i < played.times.size(); ++i)
+    EXPECT_EQ(played.times[i], recorded.times[i]) << "frame " << i + 1;
+
+  // Without its frame times the session runs differently, and the verdict says where.
+  back.frameTimes.clear();
+  auto steady = engine::CreateHeadlessBackend({});
+  Session drifted = RunSession(*steady, &back);
+  EXPECT_FALSE(drifted.verdict.passed);
+  // (at 1/60 s a frame, the restart's level start has only just come when the events end)
+  EXPECT_NE(drifted.verdict.message.find("expected \"finished\", reached \"gameover\""),
+            std::string::npos)
+      << drifted.verdict.message;
 }

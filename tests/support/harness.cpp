@@ -1,5 +1,7 @@
 #include "tests/support/harness.hpp"
 
+#include "tests/support/ads.hpp"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -8,14 +10,38 @@
 
 #include "engine/core/log.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/replay_outcome.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "framework/framework_types.hpp"
+#include "framework/monetization/zo_monetization.hpp"
+#include "framework/utilities/zo_audio.hpp"
+#include "game/drawing/drawing_manager.hpp"
+#include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
+#include "game/level/check_for_ball.hpp"
+#include "game/screens/menu_panel.hpp"
+#include "game/screens/sound_controller.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/state/static_data.hpp"
+#include "game/state/target_score.hpp"
 
 namespace testing_support {
 
 namespace {
 std::atomic<int> counter{0};
+}
+
+void ResetClassState() {
+  game::EventManager::ResetForTests();
+  game::GameManager::ResetForTests();
+  game::TargetScore::ResetForTests();
+  game::StaticData::ResetForTests();
+  game::CheckForBall::ResetForTests();
+  game::DrawingManager::ResetForTests();
+  game::SoundController::ResetForTests();
+  game::MenuPanel::cheer = false;
+  ResetAdState();  // the facade, the advert drivers and initiators, the sounds
+  engine::ReplayOutcome::Reset();
 }
 
 std::filesystem::path SourceAssets() {

@@ -74,6 +74,11 @@ class ScratchAssets : public TempDir {
   ScratchAssets();
 };
 
+// Puts the class-wide state of the game and the framework (events, play state, flags,
+// the music, the sound player and the monetization facade) and the replay outcome back
+// to their defaults, as a new program starts.
+void ResetClassState();
+
 // The shipped assets folder of the source tree.
 std::filesystem::path SourceAssets();
 

@@ -62,6 +62,10 @@ struct ColliderState {
   Vector2 seenPosition;  // own static body: the transform placement it follows
   float seenRotation = 0;
   uint64_t order = 0;  // registration order, the last tie break of point queries
+  // Measured from the shapes when first needed: the thinnest shape's thickness (skin
+  // included) and how far the shapes reach from the body's origin.
+  bool sizeKnown = false;
+  float thickness = 0, reach = 0;
 };
 
 class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
@@ -78,6 +82,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
 
   void Sync();
   void Step(float dt);
+  // Whether the coming step needs Box2D's continuous collision (see the definition).
+  bool NeedsContinuousCollision(float dt);
   void DeliverNotifications();
 
   void ApplyMass(Rigidbody2D& rb);

@@ -92,3 +92,30 @@ TEST(TimeTest, TimeScaleSlowsGameTimeAndTheFixedSteps) {
   h->SetTimeScale(-3);
   EXPECT_FLOAT_EQ(h->timeScale(), 0);
 }
+
+// With a bound on fixed steps per frame (the window's), a long frame runs only that many and
+// game time advances only by what they simulate; real time goes on. Without it (headless),
+// the same frame runs every step it holds.
+TEST(TimeTest, ABoundOnFixedStepsSlowsGameTimeAfterASlowFrame) {
+  testing_support::TempDir data;
+  for (int bound : {0, 2}) {
+    SCOPED_TRACE(bound);
+    RuntimeOptions options;
+    options.assetsDir = testing_support::SourceAssets();
+    options.dataDir = data.path();
+    options.maxFixedStepsPerFrame = bound;
+    Runtime runtime(options);
+    auto* clock = runtime.CreateObject("clock")->AddComponent<Clock>();
+    runtime.Frame(1.0f / 60);  // Start, then the accumulator holds 1/60 s
+    const int before = clock->fixedSteps;
+    runtime.Frame(0.1f);
+    EXPECT_EQ(clock->fixedSteps - before, bound == 0 ? 5 : 2);
+    EXPECT_NEAR(runtime.unscaledTime(), 0.1 + 1.0 / 60, 1e-5);
+    EXPECT_NEAR(runtime.time(), bound == 0 ? 0.1 + 1.0 / 60 : 0.04, 1e-5);  // two steps in all
+    EXPECT_NEAR(clock->lastDelta, bound == 0 ? 0.1 : 0.04 - 1.0 / 60, 1e-5);
+    // Ordinary frames are left alone: one second of them runs fifty steps either way.
+    const int at = clock->fixedSteps;
+    for (int i = 0; i < 60; ++i) runtime.Frame(1.0f / 60);
+    EXPECT_NEAR(clock->fixedSteps - at, 50, 1);
+  }
+}

@@ -48,6 +48,27 @@ TEST(RigidbodyTest, KinematicBodyHoldsUntilSwitchedToDynamic) {
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
 }
 
+TEST(RigidbodyTest, AWorldThatIsNotSimulatedHoldsEveryBodyWhileTimeGoesOn) {
+  World s;
+  SceneObject* ball = s.Ball("Ball", {0, 3});
+  SceneObject* mover = s.Box("Mover", {2, 0}, {1, 1}, true, RigidbodyType2D::KINEMATIC);
+  mover->GetComponent<Rigidbody2D>()->SetVelocity({1, 0});
+  s.Step(10);
+  Vector3 ballAt = ball->transform()->position(), moverAt = mover->transform()->position();
+  Vector2 falling = ball->GetComponent<Rigidbody2D>()->velocity();
+  double time = Time::time();
+  Physics2D::SetSimulated(false);
+  s.Step(30);
+  EXPECT_GT(Time::time(), time + 0.4);
+  EXPECT_EQ(ball->transform()->position(), ballAt);
+  EXPECT_EQ(mover->transform()->position(), moverAt);
+  Physics2D::SetSimulated(true);  // it goes on from where it stood, as fast as it was
+  EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->velocity(), falling);
+  s.Step(1);
+  EXPECT_LT(ball->transform()->position().y, ballAt.y);
+  EXPECT_GT(mover->transform()->position().x, moverAt.x);
+}
+
 TEST(RigidbodyTest, SetMassAndCentreDecideInertia) {
   World s;
   Physics2D::SetGravity({0, 0});

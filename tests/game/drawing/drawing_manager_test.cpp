@@ -219,6 +219,32 @@ TEST_F(DrawingTest, TheLevelEndingMidDragFreezesTheStroke) {
   EXPECT_EQ(body->layer, engine::Layers::NameToLayer("OnDraw"));
 }
 
+TEST_F(DrawingTest, ANewLevelStartAfterAFrozenStrokeDrawsAFreshOne) {
+  Open();
+  EventManager::StartLevel();
+  pointer().PressAt({-2, 0});
+  pointer().DragTo({0, 0}, 20);
+  h->Step(21);
+  ASSERT_GT(dm->posCount, 10);
+  EventManager::GameOver();  // frozen mid-drag
+  pointer().Release();
+  h->Step();
+  EventManager::StartLevel();  // the level again, in the same scene
+  pointer().PressAt({-2, 2});
+  pointer().Hold(1);
+  pointer().DragTo({-1, 2}, 10);
+  h->Step(12);
+  ASSERT_NE(Body("Drawing1"), nullptr);
+  EXPECT_EQ(static_cast<size_t>(dm->posCount) + 1, dm->newVerticies_.size());
+  EXPECT_GT(dm->newVerticies_.size(), 5u);
+  EXPECT_EQ(dm->newVerticies_.front(), (Vector2{-2, 2}));
+  EXPECT_EQ(Body("Drawing1")->GetComponent<engine::LineRenderer>()->positionCount(),
+            dm->posCount + 1);
+  pointer().Release();
+  h->Step();
+  EXPECT_EQ(Body("Drawing1")->tag, "DynamicScribble");
+}
+
 TEST_F(DrawingTest, AColourChangeRecoloursEveryStrokeAtOnce) {
   Open();
   EventManager::StartLevel();

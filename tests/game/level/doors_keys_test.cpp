@@ -196,3 +196,15 @@ TEST_F(DoorTest, KeyWithFewerGoalsThanDoorsLeavesTheRestAlone) {
   EXPECT_EQ(door("DoorA")->doorState, DoorState::CLOSING);
   EXPECT_EQ(door("DoorB")->doorState, DoorState::STOP);
 }
+
+TEST_F(DoorTest, AStopKeyFreezesADoorThatIsMoving) {
+  // The door opens slowly (0.02 a frame) while the ball falls into a key that stops it.
+  Load(Json::array({DoorNode("Door", 5, 0, {{"doorState", "OPENING"}, {"speed", 1}}),
+                    Key("Key", 0, 0, true, {"Door"}, {"STOP"}, false), Ball("Ball", 0, 1.5f)}));
+  ASSERT_TRUE(StepUntil([&] { return door()->doorState == DoorState::STOP; }, 120));
+  float frozen = scaleX();
+  EXPECT_LT(frozen, 0.8f);  // it had been opening for a while
+  EXPECT_GT(frozen, 0.2f);  // and was far from open
+  Step(60);
+  EXPECT_EQ(scaleX(), frozen);
+}

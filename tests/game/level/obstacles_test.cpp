@@ -183,3 +183,28 @@ TEST_F(ObstacleTest, RotatorsSpinAsTheirFlagsAndDelaysSay) {
   EXPECT_EQ(spin("Off"), 0);
   EXPECT_EQ(angle("Off"), 0);
 }
+
+TEST_F(ObstacleTest, AMoverCarriesTheBallAndASpinnerPushesIt) {
+  // An elevator with a ball resting on it; a spinning bar with a weightless ball beside
+  // the end that turns up into it.
+  Json weightless = Ball("Nudged", 0.8f, 0.5f, "Ball", 0);
+  weightless["transform"]["position"] = {10.8, 0.5};
+  Load(Json::array({Mover("Lift", 0, -1,
+                          {{"canMove", true},
+                           {"moveSpeed", 1},
+                           {"moveDirection", {0, 1}},
+                           {"maxAmplitude", 3},
+                           {"minAmplitude", -1}}),
+                    Ball("Ball", 0, -0.55f),
+                    Spinner("Spinner", 10, "RotateStuff", {{"rotationSpeed", 90}}), weightless}));
+  Step(2);
+  float liftStart = pos("Lift").y, ballStart = pos("Ball").y;
+  Step(90);  // 1.5 s: the lift rose 1.5
+  EXPECT_NEAR(pos("Lift").y - liftStart, 1.5f, 0.05f);
+  EXPECT_NEAR(pos("Ball").y - ballStart, 1.5f, 0.06f);  // on it all the way up
+  EXPECT_NEAR(pos("Ball").x, 0, 0.05f);
+  // The bar's end came up under the weightless ball and threw it off.
+  engine::Vector3 nudged = pos("Nudged");
+  EXPECT_GT(Vector2::Distance(nudged.xy(), {10.8f, 0.5f}), 0.5f);
+  EXPECT_GT(Get<Rigidbody2D>("Nudged")->velocity().Magnitude(), 0.3f);
+}

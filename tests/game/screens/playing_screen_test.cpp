@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/physics/physics2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/ui/image.hpp"
@@ -178,7 +179,9 @@ TEST_F(PlayingScreenTest, ClassicStartsAtOnceAndTheBallFinishesTheLevel) {
   EXPECT_EQ(Stored("CompletedCLASSIC4"), 1);
   EXPECT_EQ(Stored("UnLockCLASSIC5"), 1);
   EXPECT_EQ(Stored("Star4"), -1);  // a classic finish leaves the countdown rating alone
-  EXPECT_EQ(rt().timeScale(), 0);  // the level holds still behind the window
+  // The level holds still behind the window: the physics stops, time goes on.
+  EXPECT_FALSE(engine::Physics2D::simulated());
+  EXPECT_EQ(rt().timeScale(), 1);
   EXPECT_EQ(starts, 1);
 }
 
@@ -242,7 +245,7 @@ TEST_F(PlayingScreenTest, TimeRunningOutEndsTheLevelAndABallOnItsWayNoLongerCoun
       EXPECT_EQ(GameManager::playingLevel, 4);
       Click(kOver + "/Panel/RestartButton");
       EXPECT_EQ(rt().activeSceneName(), "Level4");
-      EXPECT_EQ(rt().timeScale(), 1);
+      EXPECT_TRUE(engine::Physics2D::simulated());
       EXPECT_FALSE(Shown(kOver));
     }
   }
@@ -277,7 +280,7 @@ TEST_F(PlayingScreenTest, TheWindowButtonsGoToTheNextLevelTheMenuOrTheSameLevelA
     EXPECT_EQ(rt().activeSceneName(), c.scene);
     EXPECT_EQ(GameManager::playingLevel, c.playingLevel);
     const bool blocked = c.finish && c.button.rfind(S + "TopBar", 0) == 0;
-    EXPECT_EQ(rt().timeScale(), blocked ? 0 : 1);  // a new scene plays on
+    EXPECT_EQ(engine::Physics2D::simulated(), !blocked);  // a new scene plays on
   }
 }
 
@@ -348,6 +351,47 @@ TEST_F(PlayingScreenTest, ARewardedVideoFinishesTheLevelWithoutAnInterstitial) {
   EXPECT_EQ(videos.size(), 1u);
   EXPECT_EQ(GameManager::playingLevel, 5);
   EXPECT_EQ(Stored("CompletedCLASSIC5"), -1);
+}
+
+TEST_F(PlayingScreenTest, ARewardedFinishDuringTheCountInLetsTheCountInRunOn) {
+  InstallVideo();
+  OpenLevel("Level4", {"COUNTDOWN", 20, -1.5f});
+  Seconds(1);
+  EXPECT_EQ(TextOf(S + "Timer/CountIn"), "2");
+  Click(kSkip);
+  videos[0]();
+  Step();
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_EQ(LitStars(), 1);  // no time was used, and none was left: one star, as stored
+  EXPECT_EQ(Stored("Star4"), 0);
+  engine::Vector3 ball = Find("Ball")->transform()->position();
+  Seconds(2.5f);
+  // The count-in went on to the level start, and the level still holds still.
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(Shown(S + "Timer/CountIn"));
+  EXPECT_EQ(Find("Ball")->transform()->position(), ball);
+  EXPECT_EQ(Played(), std::vector<std::string>{"success"});
+  EXPECT_TRUE(ads.empty());
+}
+
+TEST_F(PlayingScreenTest, ARewardedVideoEndingAfterTheTimeRanOutShowsWhatItStored) {
+  InstallVideo();
+  SetTimer(1, 2, {10, 20});
+  OpenLevel("Level4", {"COUNTDOWN"});
+  Seconds(1.5f);
+  Click(kSkip);  // the video starts with time left, and ends after it ran out
+  Seconds(2);
+  ASSERT_TRUE(panel->gameOver());
+  videos[0]();
+  Step();
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_FALSE(Shown(kOver));
+  EXPECT_EQ(Stored("CompletedCOUNTDOWN4"), 1);
+  EXPECT_EQ(Stored("Star4"), 0);  // rated with no time left
+  EXPECT_EQ(LitStars(), 1);
+  // The game over said "failed"; the finish the video granted says "success", once.
+  EXPECT_EQ(Played(), (std::vector<std::string>{"failed", "success"}));
+  EXPECT_EQ(ads, kOneInterstitial);  // the game over's; none for the granted finish
 }
 
 TEST_F(PlayingScreenTest, AVideoThatEndsAfterTheBallOrTheSceneChangesNothing) {
@@ -501,16 +545,16 @@ TEST_F(PlayingScreenTest, UndoRemovesTheNewestStrokeThenTheOneBefore) {
   ASSERT_NE(undo, nullptr);
   EXPECT_FALSE(Find(kUndo)->GetComponent<engine::Button>()->interactable);
   Stroke({-2, 1}, {-0.5f, 1});
-  engine::SceneObject* first = StrokeUndo::LastStroke();
+  engine::Ref<engine::SceneObject> first(StrokeUndo::LastStroke());
   Stroke({0.5f, -1}, {2, -1});
-  engine::SceneObject* second = StrokeUndo::LastStroke();
+  engine::Ref<engine::SceneObject> second(StrokeUndo::LastStroke());
   ASSERT_EQ(Scribbles(), 2);
-  ASSERT_NE(first, second);
+  ASSERT_NE(first.get(), second.get());
   EXPECT_TRUE(Find(kUndo)->GetComponent<engine::Button>()->interactable);
   Click(kUndo);
   EXPECT_EQ(Scribbles(), 1);
-  EXPECT_TRUE(second->IsDestroyed());
-  EXPECT_FALSE(first->IsDestroyed());
+  EXPECT_FALSE(second.alive());
+  EXPECT_TRUE(first.alive());
   Click(kUndo);
   EXPECT_EQ(Scribbles(), 0);
   EXPECT_FALSE(Find(kUndo)->GetComponent<engine::Button>()->interactable);

@@ -1,4 +1,4 @@
-// Windows and stars ease in over real time, also while a finished level holds still.
+// Windows and stars ease in over real time, whatever the game's time scale.
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.hpp"
@@ -9,7 +9,7 @@ using game::PopIn;
 
 TEST(PopInTest, EasesToFullSizeInRealTimeAfterItsDelay) {
   testing_support::Harness h;
-  h->SetTimeScale(0);  // a finished level holds still; the ease still plays
+  h->SetTimeScale(0);  // game time stands still; the ease still plays
   engine::SceneObject* window = h.Create("Window");
   window->SetActive(false);
   auto* pop = window->AddComponent<PopIn>();

@@ -29,22 +29,14 @@
 #include "game/state/static_data.hpp"
 #include "game/state/target_score.hpp"
 #include "tests/engine/render/drawn_harness.hpp"
+#include "tests/support/ads.hpp"
 
 namespace screen_tests {
 
 using engine::Json;
 
 inline void ResetState() {
-  game::EventManager::ResetForTests();
-  game::GameManager::ResetForTests();
-  game::TargetScore::ResetForTests();
-  game::StaticData::ResetForTests();
-  game::CheckForBall::ResetForTests();
-  game::DrawingManager::ResetForTests();
-  game::SoundController::ResetForTests();
-  game::MenuPanel::cheer = false;
-  framework::ZoAudio::ResetClassStateForTests();
-  framework::ZoMonetization::ResetClassStateForTests();
+  testing_support::ResetClassState();
   engine::Application::SetLaunchMode("");
 }
 

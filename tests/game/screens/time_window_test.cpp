@@ -125,19 +125,22 @@ TEST_F(TimeWindowTest, TheSecondsLeftAtTheFinishGiveTheStars) {
   }
 }
 
-TEST_F(TimeWindowTest, DefaultThresholdsGiveThreeStarsAndALaterSlowerFinishOverwrites) {
+TEST_F(TimeWindowTest, DefaultThresholdsGiveThreeStarsAndTheStoredRatingIsTheBest) {
   OpenTimer(1, 30);
-  EXPECT_EQ(timer->StarValue(0), 2);  // {0, 0}: every finish gets three stars
+  engine::Settings::SetInt("Star7", 0);  // an earlier, slower finish
+  EXPECT_EQ(timer->StarValue(0), 2);     // {0, 0}: every finish gets three stars
   Watch(1.5f);
   EventManager::FinishLevel(7);
-  EXPECT_EQ(Stored("Star7"), 2);
-  // The same level again, slower: the new rating replaces the better one.
+  EXPECT_EQ(timer->earnedStar(), 2);
+  EXPECT_EQ(Stored("Star7"), 2);  // a better rating replaces a worse one
+  // The same level again, slower: it earns one star, the level keeps its three.
   ASSERT_EQ(d->harness.LoadScene("Level7"), "");
   timer = rt().FindObjectOfType<TimeWindow>();
   timer->starLevel = {10, 20};
   Watch(1 + 25.5f);
   EventManager::FinishLevel(7);
-  EXPECT_EQ(Stored("Star7"), 0);
+  EXPECT_EQ(timer->earnedStar(), 0);
+  EXPECT_EQ(Stored("Star7"), 2);
 }
 
 TEST_F(TimeWindowTest, AFinishDuringTheCountInRatesZeroSecondsAndStillStartsTheLevel) {
@@ -151,7 +154,7 @@ TEST_F(TimeWindowTest, AFinishDuringTheCountInRatesZeroSecondsAndStillStartsTheL
   EXPECT_EQ(counter, std::vector<std::string>{"30"});
 }
 
-TEST_F(TimeWindowTest, ASecondFinishOrAFinishAfterTheTimeOutKeepsTheResult) {
+TEST_F(TimeWindowTest, ASecondFinishKeepsTheResultAndOneAfterTheTimeOutHadNoTimeLeft) {
   OpenTimer(1, 30, {10, 20});
   Watch(1.5f);
   EventManager::FinishLevel(7);
@@ -161,13 +164,17 @@ TEST_F(TimeWindowTest, ASecondFinishOrAFinishAfterTheTimeOutKeepsTheResult) {
   EXPECT_EQ(Stored("Star7"), 2);
   EXPECT_EQ(GameManager::remainTime, 30);
 
+  // Out of time, only a rewarded video can finish the level (the playing screen holds the
+  // ball still): no time was left, and that is what it is rated.
   screen_tests::ResetState();
   d.reset();
   OpenTimer(1, 2, {10, 20});
   Watch(4);
   ASSERT_TRUE(timer->timedOut());
-  EventManager::FinishLevel(7);  // a ball that arrives late
-  EXPECT_EQ(Stored("Star7"), -1);
+  EventManager::FinishLevel(7);
+  EXPECT_EQ(GameManager::remainTime, 0);
+  EXPECT_EQ(timer->earnedStar(), 0);
+  EXPECT_EQ(Stored("Star7"), 0);
 }
 
 TEST_F(TimeWindowTest, InTheClassicModeTheTimerStoresNoRating) {

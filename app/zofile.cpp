@@ -1,0 +1,133 @@
+#include "app/zofile.hpp"
+
+#include <istream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+
+#include "engine/core/reflection.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/storage/file_replace.hpp"
+#include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/text_cipher.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: zofile [--settings FILE] COMMAND\n"
+    "  encrypt       encipher standard input to Base64 on standard output\n"
+    "  decrypt       decipher Base64 on standard input to standard output\n"
+    "  read FILE     print the JSON record stored in FILE\n"
+    "  write FILE    store the JSON object on standard input in FILE\n"
+    "  --settings FILE  cipher settings ({\"passwordHash\", \"saltKey\", \"viKey\"});\n"
+    "                   default: the assets' settings/cipher.json\n"
+    "exit codes: 0 success, 1 unreadable file or input, 2 usage error\n";
+
+struct Failure {
+  int code;
+  std::string line;
+};
+
+std::string ReadAll(std::istream& in) {
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+engine::Json ParseObject(const std::string& text, const std::string& shown) {
+  engine::Json j = engine::Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object())
+    throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
+  return j;
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  std::filesystem::path settingsFile;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--settings") {
+      if (i + 1 >= args.size()) throw Failure{kZofileUsage, "--settings needs a FILE"};
+      settingsFile = args[++i];
+    } else if (args[i] == "--help" || args[i] == "-h") {
+      out << kHelp;
+      return kZofileOk;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      throw Failure{kZofileUsage, "unknown option " + engine::Quoted(args[i])};
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.empty()) throw Failure{kZofileUsage, "no command (encrypt, decrypt, read, write)"};
+  const std::string& command = rest[0];
+  bool withFile = command == "read" || command == "write";
+  if (!withFile && command != "encrypt" && command != "decrypt")
+    throw Failure{kZofileUsage, "unknown command " + engine::Quoted(command)};
+  if (rest.size() != (withFile ? 2u : 1u))
+    throw Failure{kZofileUsage, command + (withFile ? " takes one FILE" : " takes no FILE")};
+
+  if (settingsFile.empty())
+    settingsFile = engine::Runtime::DefaultAssetsDir() / "settings" / "cipher.json";
+  engine::CipherSettings settings;
+  try {
+    settings = engine::CipherSettings::Load(settingsFile);
+  } catch (const engine::LoadError& e) {
+    throw Failure{kZofileUnreadable, e.what()};
+  }
+
+  if (command == "encrypt") {
+    out << engine::EncipherText(settings, ReadAll(in)) << "\n";
+    return kZofileOk;
+  }
+  if (command == "decrypt") {
+    std::string text = ReadAll(in);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    try {
+      out << engine::DecipherText(settings, text);
+    } catch (const std::exception& e) {
+      throw Failure{kZofileUnreadable, std::string("standard input: ") + e.what()};
+    }
+    return kZofileOk;
+  }
+  const std::string& file = rest[1];
+  if (command == "read") {
+    std::string bytes, why;
+    if (!engine::ReadWholeFile(file, bytes, why))
+      throw Failure{kZofileUnreadable, file + ": " + why};
+    std::optional<std::string> stored = engine::ReadNrbfString(bytes, &why);
+    if (!stored) throw Failure{kZofileUnreadable, file + ": not a store file (" + why + ")"};
+    std::string json;
+    try {
+      json = engine::DecipherText(settings, *stored);
+    } catch (const std::exception& e) {
+      throw Failure{kZofileUnreadable, file + ": " + e.what()};
+    }
+    ParseObject(json, file + " (deciphered; other cipher settings?)");
+    out << json << "\n";
+    return kZofileOk;
+  }
+  engine::Json record = ParseObject(ReadAll(in), "standard input");
+  std::string json = record.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  std::string error;
+  if (!engine::ReplaceFile(file, engine::WriteNrbfString(engine::EncipherText(settings, json)),
+                           error))
+    throw Failure{kZofileUnreadable, file + ": " + error};
+  return kZofileOk;
+}
+
+}  // namespace
+
+int ZofileMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  try {
+    return Run(args, in, out);
+  } catch (const Failure& f) {
+    err << "zofile: " << f.line << "\n";
+    return f.code;
+  } catch (const std::exception& e) {
+    err << "zofile: " << e.what() << "\n";
+    return kZofileUnreadable;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,270 @@
+// What strokes cost the physics once they are bodies:
+// - a long zig-zag scribble drawn in the playground level for 300, 1,200 or 2,400 frames and
+//   released: the worst headless frame after the release (and the pieces it was given);
+// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95;
+// - the pieces the decomposition gives one stroke, by the stroke's shape.
+// Frame times are wall-clock times of whole headless frames (input, physics, game code).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/polygon_collider2d.hpp"
+#include "engine/physics/polygon_decomposition.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/platform/backend.hpp"
+#include "framework/framework_types.hpp"
+#include "game/drawing/drawing_manager.hpp"
+#include "game/events/event_manager.hpp"
+#include "game/game_types.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/state/static_data.hpp"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kStrokeWidth = 0.14f;  // the drawing manager prefab's width
+
+RuntimeOptions Options() {
+  return {SCRIBBALL_SOURCE_ASSETS, std::filesystem::temp_directory_path() / "scribball-bench-data",
+          true};
+}
+
+void ResetGame() {
+  game::EventManager::ResetForTests();
+  game::GameManager::ResetForTests();
+  game::StaticData::ResetForTests();
+  game::DrawingManager::ResetForTests();
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i =
+      std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// The pointer path of a scribble: sweeps across the level, 24 frames each, while drifting
+// slowly up and down over most of the level's height.
+Vector2 ScribblePoint(int frame) {
+  const float sweep = static_cast<float>(frame % 48) / 24.0f;  // 0..2
+  const float x = -2.2f + 4.4f * (sweep <= 1 ? sweep : 2 - sweep);
+  const float phase = static_cast<float>(frame % 1200) / 600.0f;  // 0..2
+  const float y = 3.4f - 7.0f * (phase <= 1 ? phase : 2 - phase);
+  return {x, y};
+}
+
+// Draws a scribble in the playground level for `frames` frames, releases it and runs three
+// seconds; the worst frame after the release, the frame before, and the stroke's size.
+void BM_ReleaseScribble(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  game::RegisterGameTypes();
+  framework::RegisterFrameworkTypes();
+  std::vector<double> worst_runs, drawing_runs;
+  double fixtures = 0, points = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetGame();
+    {
+      auto ownedRuntime = CreateRuntime(Options());
+      Runtime& runtime = *ownedRuntime;
+      auto backend = CreateHeadlessBackend({});
+      backend->Attach(runtime);
+      if (!runtime.LoadSceneNow("Playground").empty()) {
+        state.SkipWithError("Playground did not load");
+        break;
+      }
+      runtime.Frame(1.0f / 60);
+      ScriptedInput& pointer = *Input::script();
+      pointer.PressAt(ScribblePoint(0));
+      pointer.Hold(3);
+      for (int f = 1; f <= frames; ++f) pointer.DragTo(ScribblePoint(f), 1);
+      pointer.Release();
+      double drawing_worst = 0;
+      for (int f = 0; f < frames + 4; ++f) {
+        auto t0 = Clock::now();
+        runtime.Frame(1.0f / 60);
+        drawing_worst = std::max(drawing_worst, Seconds(t0, Clock::now()));
+      }
+      fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
+      if (auto* dm = runtime.FindObjectOfType<game::DrawingManager>())
+        points = static_cast<double>(dm->newVerticies.size());
+      double worst = 0;
+      for (int f = 0; f < 180; ++f) {
+        auto t0 = Clock::now();
+        runtime.Frame(1.0f / 60);
+        worst = std::max(worst, Seconds(t0, Clock::now()));
+      }
+      worst_runs.push_back(worst);
+      drawing_runs.push_back(drawing_worst);
+    }
+    ResetGame();
+    state.ResumeTiming();
+  }
+  state.counters["worst_after_release_ms"] = Percentile(worst_runs, 0.5) * 1e3;
+  state.counters["worst_while_drawing_ms"] = Percentile(drawing_runs, 0.5) * 1e3;
+  state.counters["fixtures"] = fixtures;
+  state.counters["points"] = points;
+}
+
+// A stroke's centre line: `count` points about 0.11 apart, bending by `bend` radians in all.
+std::vector<Vector2> CentreLine(int count, float bend, float heading) {
+  std::vector<Vector2> p{{0, 0}};
+  const float turn = count > 2 ? bend / static_cast<float>(count - 2) : 0;
+  for (int i = 1; i < count; ++i) {
+    p.push_back(p.back() + Vector2(std::cos(heading), std::sin(heading)) * 0.11f);
+    heading += turn;
+  }
+  return p;
+}
+
+std::vector<Vector2> Outline(const std::vector<Vector2>& centre) {
+  std::vector<Vector2> outline;
+  game::DrawingManager::MakeOutline(centre, kStrokeWidth, kStrokeWidth, outline, nullptr);
+  return outline;
+}
+
+// Strokes dropped into a box the size of a level, left to come to rest, then timed frame by
+// frame. Range: stroke count, points per stroke.
+void BM_RestingHeap(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int points = static_cast<int>(state.range(1));
+  std::vector<double> frame_seconds;
+  double fixtures = 0, awake = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame_seconds.clear();
+    auto ownedRuntime = CreateRuntime(Options());
+    Runtime& runtime = *ownedRuntime;
+    struct Wall {
+      Vector2 at, size;
+    };
+    const Wall walls[] = {
+        {{0, -5}, {5.6f, 0.3f}}, {{-2.85f, 10}, {0.3f, 30}}, {{2.85f, 10}, {0.3f, 30}}};
+    for (const Wall& w : walls) {
+      SceneObject* o = runtime.CreateObject("Wall");
+      o->transform()->localPosition = {w.at.x, w.at.y, 0};
+      o->AddComponent<BoxCollider2D>()->SetSize(w.size);
+    }
+    std::mt19937 random(static_cast<unsigned>(count * 131 + points));
+    std::uniform_real_distribution<float> unit(0, 1);
+    const float length = 0.11f * static_cast<float>(points - 1);
+    const int per_row = std::max(1, static_cast<int>(5.2f / (length + 0.3f)));
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < count; ++i) {
+      SceneObject* o = runtime.CreateObject("Drawing");
+      const float x =
+          -2.6f + (static_cast<float>(i % per_row) + 0.5f) * 5.2f / static_cast<float>(per_row);
+      const float y = -4.5f + 0.45f * static_cast<float>(i / per_row);
+      const float bend = (unit(random) - 0.5f) * (points > 8 ? 1.2f : 0.8f);
+      std::vector<Vector2> centre = CentreLine(points, bend, (unit(random) - 0.5f) * 0.6f);
+      const Vector2 mid = centre[centre.size() / 2];
+      for (Vector2& c : centre) c = c - mid;
+      o->transform()->localPosition = {x, y, 0};
+      auto* rb = o->AddComponent<Rigidbody2D>();
+      rb->SetMass(static_cast<float>(points));
+      o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centre));
+      bodies.push_back(rb);
+    }
+    for (int f = 0; f < 600; ++f) runtime.Frame(1.0f / 60);  // ten seconds to settle
+    for (int f = 0; f < 300; ++f) {
+      auto t0 = Clock::now();
+      runtime.Frame(1.0f / 60);
+      frame_seconds.push_back(Seconds(t0, Clock::now()));
+    }
+    fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
+    awake = 0;
+    for (Rigidbody2D* rb : bodies) awake += rb->IsAwake() ? 1 : 0;
+    state.ResumeTiming();
+  }
+  state.counters["p50_ms"] = Percentile(frame_seconds, 0.5) * 1e3;
+  state.counters["p95_ms"] = Percentile(frame_seconds, 0.95) * 1e3;
+  state.counters["fixtures"] = fixtures;
+  state.counters["awake"] = awake;
+}
+
+// Pieces of one stroke by its shape (counter "pieces"), and the time to decompose it.
+struct Shape {
+  const char* name;
+  std::vector<Vector2> centre;
+};
+
+std::vector<Shape> Shapes() {
+  std::vector<Shape> shapes;
+  shapes.push_back({"straight 100 points", CentreLine(100, 0, 0.3f)});
+  shapes.push_back({"gentle arc 100 points (90 degrees)", CentreLine(100, kPi / 2, 0)});
+  shapes.push_back({"circle 60 points", CentreLine(60, 2 * kPi, 0)});
+  {
+    std::vector<Vector2> zig;
+    for (int i = 0; i < 100; ++i) {
+      const int leg = i / 10, at = i % 10;
+      const float x = 0.11f * static_cast<float>(leg % 2 ? 9 - at : at);
+      zig.emplace_back(x, 0.08f * static_cast<float>(i));
+    }
+    shapes.push_back({"zig-zag 100 points, 10 legs", zig});
+  }
+  {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> turn(-0.5f, 0.5f);
+    std::vector<Vector2> p{{0, 0}};
+    float heading = 0;
+    for (int i = 1; i < 100; ++i) {
+      heading += turn(random);
+      p.push_back(p.back() + Vector2(std::cos(heading), std::sin(heading)) * 0.12f);
+    }
+    shapes.push_back({"wandering 100 points", p});
+  }
+  shapes.push_back({"short 5 points", CentreLine(5, 0.3f, 0)});
+  return shapes;
+}
+
+void BM_PiecesPerStroke(benchmark::State& state) {
+  const Shape shape = Shapes()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(shape.name);
+  const std::vector<Vector2> outline = Outline(shape.centre);
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    auto result = geometry::DecomposePolygon(outline);
+    pieces = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["pieces"] = static_cast<double>(pieces);
+  state.counters["points"] = static_cast<double>(shape.centre.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReleaseScribble)
+    ->Arg(300)
+    ->Arg(1200)
+    ->Arg(2400)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestingHeap)
+    ->ArgNames({"strokes", "points"})
+    ->Args({200, 5})
+    ->Args({500, 5})
+    ->Args({200, 14})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PiecesPerStroke)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file so that a crash, a kill or a full disk at any moment leaves either
+// the old file or the new one, whole: the bytes go to a temporary file in the same
+// folder ("<name>.tmp"), which is flushed to the disk and then renamed over the old
+// file; the folder is flushed last so the rename itself survives a power cut.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// False with the reason in `error`; the old file (if any) is then as it was.
+bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// The whole file; false with the reason in `error`.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "framework/persistence/zo_file.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/storage/file_replace.hpp"
+#include "engine/storage/nrbf_string.hpp"
+#include "framework/persistence/cryptography.hpp"
+#include "framework/persistence/record_json.hpp"
+
+namespace framework {
+
+namespace {
+
+// The stored form of a record: JSON, enciphered, as the root string of the stream.
+std::string StoredForm(const engine::Object& record, const engine::TypeInfo& type) {
+  return engine::WriteNrbfString(Cryptography::Encrypt(RenderRecord(record, type)));
+}
+
+const engine::TypeInfo* DescriptionOf(const IZoSerializable& file, const engine::Object** object) {
+  *object = dynamic_cast<const engine::Object*>(&file);
+  return *object ? (*object)->GetTypeInfo() : nullptr;
+}
+
+std::string ClassName(const IZoSerializable& file) {
+  const engine::Object* object = nullptr;
+  const engine::TypeInfo* type = DescriptionOf(file, &object);
+  return type ? type->name : DemangledName(typeid(file));
+}
+
+// A save of the record from a new worker that the caller waits for (the automatic saves
+// run Save itself on their own worker, as a caller would).
+void RegisterAutomaticSaves(const std::shared_ptr<ZoSerializable>& out) {
+  FileDelegate::onQuit.Add([out] {
+    std::thread worker([&] { ZoFile::Save(*out); });
+    worker.join();
+  });
+  FileDelegate::onPause.Add([out](bool status) {
+    std::thread worker([&] {
+      if (status) ZoFile::Save(*out);
+    });
+    worker.join();
+  });
+}
+
+}  // namespace
+
+void ZoFile::OpenWork(const std::string& path, const engine::TypeInfo& type,
+                      std::shared_ptr<ZoSerializable>& out) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::shared_ptr<ZoSerializable> read;
+    std::string why;
+    try {
+      std::string bytes;
+      if (!engine::ReadWholeFile(path, bytes, why)) throw std::runtime_error(why);
+      std::optional<std::string> text = engine::ReadNrbfString(bytes, &why);
+      if (!text) throw std::runtime_error(why);
+      std::string json = Cryptography::Decrypt(*text);
+      read = std::static_pointer_cast<ZoSerializable>(type.create());
+      ParseRecord(*read, type, json, path);
+    } catch (const engine::LoadError& e) {
+      // A damaged settings file is the app's fault, not the record's: say it too.
+      if (e.file != path) engine::Log::Error(e.what());
+      why = e.message;
+      read.reset();
+    } catch (const std::exception& e) {
+      why = e.what();
+      read.reset();
+    }
+    if (!read) {
+      engine::Log::Warning(path + ": " + why);
+      engine::Log::Error(kUnreadable);
+      return;
+    }
+    out = read;
+  } else {
+    std::string error;
+    try {
+      if (!engine::ReplaceFile(path, StoredForm(*out, type), error))
+        throw std::runtime_error(path + ": " + error);
+    } catch (const std::exception& e) {
+      engine::Log::Error("Can't serialize the object of class " + type.name + " (" + e.what() +
+                         "); its class must be marked serializable");
+      return;
+    }
+  }
+  out->cryption(true);
+  out->path(path);
+  auto& opened = FileDelegate::openedFiles;
+  if (std::find(opened.begin(), opened.end(), path) != opened.end()) return;
+  opened.push_back(path);
+  RegisterAutomaticSaves(out);
+}
+
+void ZoFile::SaveWork(const IZoSerializable& file) {
+  const engine::Object* object = nullptr;
+  const engine::TypeInfo* type = DescriptionOf(file, &object);
+  if (file.path().empty()) {
+    engine::Log::Error("Can't save the object of class " + ClassName(file) +
+                       ": it has no path (open it with ZoFile::Open first)");
+    return;
+  }
+  std::string error;
+  try {
+    if (!type) throw std::runtime_error("its class is not described to the reflection");
+    if (!engine::ReplaceFile(file.path(), StoredForm(*object, *type), error))
+      throw std::runtime_error(error);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Can't save the object of class " + ClassName(file) + " to " +
+                       engine::Quoted(file.path()) + ": " + e.what());
+  }
+}
+
+bool ZoFile::Delete(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+}  // namespace framework

@@ -1,0 +1,88 @@
+// The pointer probe and the ball holder: Mousey turns the drawing manager's flag off while
+// its object touches something tagged "Outside" (by trigger or by collision) and on again
+// when the contact ends; the holder keeps the level's balls still until the level starts.
+#include <gtest/gtest.h>
+
+#include "game/drawing/drawing_manager.hpp"
+#include "game/level/ball_holder.hpp"
+#include "game/level/mousey.hpp"
+#include "tests/game/level/level_scene.hpp"
+
+using namespace game;
+using namespace level_tests;
+using engine::RigidbodyType2D;
+using engine::Vector3;
+
+namespace {
+
+// A weightless probe body with Mousey, solid or a trigger.
+Json Probe(const std::string& name, float x, float y, bool trigger) {
+  return Node(name, x, y,
+              Json::array({{{"type", "Rigidbody2D"}, {"gravityScale", 0}},
+                           {{"type", "CircleCollider2D"}, {"radius", 0.2}, {"isTrigger", trigger}},
+                           {{"type", "Mousey"}}}));
+}
+
+class ProbeTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    DrawingManager::ResetForTests();
+  }
+  void TearDown() override {
+    LevelTest::TearDown();
+    DrawingManager::ResetForTests();
+  }
+  void MoveTo(const std::string& name, float x, float y) {
+    Find(name)->transform()->SetPosition({x, y, 0});
+    Step(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(ProbeTest, MouseyClearsTheFlagWhileItTouchesAnOutsideObject) {
+  Json outside = Box("Outside", 0, 0, 1, 1, true);
+  outside["tag"] = "Outside";
+  Json solidOutside = Box("Wall", 5, 0, 1, 1, false);
+  solidOutside["tag"] = "Outside";
+  Json other = Box("Other", -5, 0, 1, 1, true);  // untagged
+  Load(Json::array(
+      {outside, solidOutside, other, Probe("Pointer", 0, 3, true), Probe("Solid", 5, 3, false)}));
+  Step();
+  auto* mousey = Get<Mousey>("Pointer");
+  EXPECT_TRUE(DrawingManager::canDraw);
+  // By trigger: in, out; an untagged object changes nothing.
+  MoveTo("Pointer", 0, 0);
+  EXPECT_FALSE(DrawingManager::canDraw);
+  EXPECT_FALSE(mousey->ShowMe);  // the copy follows a frame later, every frame
+  MoveTo("Pointer", -5, 0);
+  EXPECT_TRUE(DrawingManager::canDraw);
+  EXPECT_TRUE(mousey->ShowMe);
+  // By collision: the solid probe pushed against the solid "Outside" wall, then away.
+  Get<engine::Rigidbody2D>("Solid")->SetVelocity({0, -3});
+  ASSERT_TRUE(StepUntil([] { return !DrawingManager::canDraw; }, 120));
+  Get<engine::Rigidbody2D>("Solid")->SetVelocity({0, 0});
+  MoveTo("Solid", 5, 3);
+  EXPECT_TRUE(DrawingManager::canDraw);
+}
+
+TEST_F(ProbeTest, TheHolderKeepsTheBallsStillUntilTheLevelStarts) {
+  Json fixed = Ball("Fixed", 4, 2);
+  fixed["components"][2]["bodyType"] = "KINEMATIC";
+  Load(Json::array({Node("Level", 0, 0, Json::array({{{"type", "BallHolder"}}})),
+                    Ball("Ball", 0, 2), Ball("Loose", 2, 2, "Untagged"), fixed}));
+  Step(60);  // a second of count-in
+  EXPECT_TRUE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(Find("Ball")->transform()->position(), (Vector3{0, 2, 0}));
+  EXPECT_EQ(Get<engine::Rigidbody2D>("Ball")->bodyType(), RigidbodyType2D::KINEMATIC);
+  EXPECT_LT(Find("Loose")->transform()->position().y, 0);  // not a ball: it fell
+  EventManager::StartLevel();
+  EXPECT_FALSE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(Get<engine::Rigidbody2D>("Ball")->bodyType(), RigidbodyType2D::DYNAMIC);
+  EXPECT_EQ(Get<engine::Rigidbody2D>("Ball")->velocity(), (engine::Vector2{0, 0}));
+  EXPECT_EQ(Get<engine::Rigidbody2D>("Fixed")->bodyType(), RigidbodyType2D::KINEMATIC);
+  Step(30);
+  EXPECT_LT(Find("Ball")->transform()->position().y, 1.0f);  // released, it falls
+  EXPECT_EQ(Find("Fixed")->transform()->position(), (Vector3{4, 2, 0}));
+}
