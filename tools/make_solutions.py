@@ -49,6 +49,11 @@ SOLUTIONS = {
     "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
     # From the wall bracket down over the low post to the first invert switch.
     "Level11": [(30, [(2.45, -0.9), (0.6, -2.75)], 15)],
+    # Level 21: the upper stroke drops the ball past the key post through the key onto the
+    # lower one, which runs under the opened curtain to the cup.
+    "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
+    # Level 22: a ramp from the post onto the stone, drawn while the stone still shows.
+    "Level22": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
