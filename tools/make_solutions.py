@@ -54,6 +54,8 @@ SOLUTIONS = {
     "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
     # Level 22: a ramp from the post onto the stone, drawn while the stone still shows.
     "Level22": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
+    # Level 23: from the bracket onto the jammed spinner, which rolls the ball into the gate.
+    "Level23": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
