@@ -56,6 +56,8 @@ SOLUTIONS = {
     "Level22": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
     # Level 23: from the bracket onto the jammed spinner, which rolls the ball into the gate.
     "Level23": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
+    # Level 24: for the ball the piston brings up, a bridge from the pit's rim to the cup.
+    "Level24": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
