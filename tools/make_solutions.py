@@ -58,6 +58,9 @@ SOLUTIONS = {
     "Level23": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
     # Level 24: for the ball the piston brings up, a bridge from the pit's rim to the cup.
     "Level24": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
+    # Level 25: one ramp from post to post through the key; the lid slides back under the
+    # three balls.
+    "Level25": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
