@@ -61,6 +61,9 @@ SOLUTIONS = {
     # Level 25: one ramp from post to post through the key; the lid slides back under the
     # three balls.
     "Level25": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
+    # Level 26: a ramp from the post through the key to the shelf; the ball drops past the
+    # shelf onto the bridge the key grew.
+    "Level26": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
