@@ -49,6 +49,10 @@ SOLUTIONS = {
     "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
     # From the wall bracket down over the low post to the first invert switch.
     "Level11": [(30, [(2.45, -0.9), (0.6, -2.75)], 15)],
+    # From the post back under the start ledge, over the kerb to the orange gate.
+    "Level12": [(30, [(0.95, -1.3), (-2.0, -4.0)], 15)],
+    # Another way: a chute bent in the middle, steep first and then gentle over the kerb.
+    "Level12-2": [(30, [(0.95, -1.3), (-1.0, -3.0), (-2.3, -4.1)], 15)],
     # Level 21: the upper stroke drops the ball past the key post through the key onto the
     # lower one, which runs under the opened curtain to the cup.
     "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
