@@ -53,6 +53,21 @@ SOLUTIONS = {
     "Level12": [(30, [(0.95, -1.3), (-2.0, -4.0)], 15)],
     # Another way: a chute bent in the middle, steep first and then gentle over the kerb.
     "Level12-2": [(30, [(0.95, -1.3), (-1.0, -3.0), (-2.3, -4.1)], 15)],
+    # Level 21: the upper stroke drops the ball past the key post through the key onto the
+    # lower one, which runs under the opened curtain to the cup.
+    "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
+    # Level 22: a ramp from the post onto the stone, drawn while the stone still shows.
+    "Level22": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
+    # Level 23: from the bracket onto the jammed spinner, which rolls the ball into the gate.
+    "Level23": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
+    # Level 24: for the ball the piston brings up, a bridge from the pit's rim to the cup.
+    "Level24": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
+    # Level 25: one ramp from post to post through the key; the lid slides back under the
+    # three balls.
+    "Level25": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
+    # Level 26: a ramp from the post through the key to the shelf; the ball drops past the
+    # shelf onto the bridge the key grew.
+    "Level26": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
