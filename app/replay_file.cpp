@@ -1,5 +1,6 @@
 #include "app/replay_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -321,8 +322,17 @@ std::string ReplayFile::Format(const Replay& r) {
 }
 
 bool ReplayFile::Save(const Replay& replay, const std::filesystem::path& file, std::string& error) {
+  for (const ReplayEvent& e : replay.events)
+    if (e.frame > kMaxFrame) {
+      error = "cannot write \"" + file.string() + "\": an event at frame " +
+              std::to_string(e.frame) + " of a level, beyond the " + std::to_string(kMaxFrame) +
+              " frames a replay holds";
+      return false;
+    }
+  Replay bounded = replay;
+  bounded.settle = std::min(bounded.settle, kMaxFrame);
   // Whole or not at all; through a link, never over a device.
-  return engine::WriteOutputFile(file, Format(replay), error);
+  return engine::WriteOutputFile(file, Format(bounded), error);
 }
 
 }  // namespace app

@@ -88,9 +88,9 @@ class ReplayFile {
   static constexpr int kMaxScreenSide = 16384;
   static constexpr size_t kMaxBytes = 32u << 20;
   static constexpr size_t kMaxEvents = 1000000;
-  // Ten minutes at 60 frames a second, for an event's frame and for "settle": far beyond
-  // any level, and a bound on how long a headless replay can run.
-  static constexpr uint64_t kMaxFrame = 36000;
+  // An hour at 60 frames a second, for an event's frame and for "settle": far beyond any
+  // level, and a bound on how long a headless replay can run.
+  static constexpr uint64_t kMaxFrame = 216000;
   static constexpr int kMaxLevelStart = 10000;
   static constexpr float kMaxCoordinate = 100000;
 
@@ -103,7 +103,8 @@ class ReplayFile {
   // Coordinates and seconds are written with nine significant digits, enough to read
   // back the same float.
   static std::string Format(const Replay& replay);
-  // False with the reason when the file cannot be written.
+  // False with the reason when the file cannot be written, or when an event comes later
+  // than a replay can hold (a longer "settle" is cut to the most).
   static bool Save(const Replay& replay, const std::filesystem::path& file, std::string& error);
 };
 

@@ -5,9 +5,9 @@
 
 Writes a level with N strokes (as the drawing manager outlines them: 0.11 apart, 0.14
 wide, gently bent) dropped into the play area of a copy of the shipped assets, and runs
-the window twice: for a few frames and for that many plus --frames. The difference of the
-two wall-clock times over --frames is the time of a frame with the heap falling and at rest
-(start-up and loading cancel out). The window holds frames to 60 a second at most. Run it
+the window twice: for --warmup frames and for that many plus --frames. The difference of
+the two wall-clock times over --frames is the time of a frame of the timed ones (start-up,
+loading and the warm-up cancel out). The window holds frames to 60 a second at most. Run it
 on a display (DISPLAY, e.g. under Xvfb).
 """
 import argparse
@@ -102,6 +102,8 @@ def main():
     ap.add_argument("--strokes", type=int, default=200)
     ap.add_argument("--points", type=int, default=14)
     ap.add_argument("--frames", type=int, default=600)
+    ap.add_argument("--warmup", type=int, default=60,
+                    help="frames run before the timed ones (the heap falls and settles)")
     ap.add_argument("--limit", type=float, default=120,
                     help="seconds a run may take before the frame rate counts as collapsed")
     args = ap.parse_args()
@@ -113,16 +115,17 @@ def main():
         with open(os.path.join(assets, "scenes", "Heap.json"), "w") as f:
             json.dump(scene(args.strokes, args.points), f)
         data = os.path.join(scratch, "data")
-        short = run(args.app, assets, data, 60, args.limit)
-        long = run(args.app, assets, data, 60 + args.frames, args.limit) if short else None
+        short = run(args.app, assets, data, args.warmup, args.limit)
+        long = run(args.app, assets, data, args.warmup + args.frames, args.limit) if short else None
         if long is None:
+            frames = args.warmup if short is None else args.warmup + args.frames
             print("%d strokes of %d points: %d frames took longer than %g s (under %.2f frames"
-                  " a second)" % (args.strokes, args.points, 60 if short is None else 60 + args.frames,
-                                 args.limit, (60 if short is None else 60 + args.frames) / args.limit))
+                  " a second)" % (args.strokes, args.points, frames, args.limit, frames / args.limit))
             return 0
         seconds = (long - short) / args.frames
-        print("%d strokes of %d points: %.2f ms a frame, %.1f frames a second (over %d frames)"
-              % (args.strokes, args.points, seconds * 1e3, 1 / seconds, args.frames))
+        print("%d strokes of %d points: %.2f ms a frame, %.1f frames a second (frames %d to %d)"
+              % (args.strokes, args.points, seconds * 1e3, 1 / seconds, args.warmup,
+                 args.warmup + args.frames))
     return 0
 
 

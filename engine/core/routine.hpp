@@ -48,7 +48,7 @@ class Routine {
     std::exception_ptr error;
     std::coroutine_handle<promise_type> child;   // the nested routine being awaited
     std::coroutine_handle<promise_type> parent;  // the routine awaiting this one
-    bool startingInline = false;  // running inside its awaiting routine's co_await
+    bool startingInline = false;                 // running inside its awaiting routine's co_await
 
     // Hands control back to the awaiting routine, if any.
     struct FinalAwaiter {
@@ -77,10 +77,16 @@ class Routine {
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    std::suspend_always initial_suspend() noexcept {
+      return {};
+    }
+    FinalAwaiter final_suspend() noexcept {
+      return {};
+    }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -115,7 +121,9 @@ class Routine {
       if (nested && nested.promise().error) std::rethrow_exception(nested.promise().error);
     }
   };
-  NestedAwaiter operator co_await() && noexcept { return {handle_}; }
+  NestedAwaiter operator co_await() && noexcept {
+    return {handle_};
+  }
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -133,8 +141,12 @@ class Routine {
     if (handle_) handle_.destroy();
   }
 
-  Handle Release() { return std::exchange(handle_, {}); }
-  bool valid() const { return static_cast<bool>(handle_); }
+  Handle Release() {
+    return std::exchange(handle_, {});
+  }
+  bool valid() const {
+    return static_cast<bool>(handle_);
+  }
 
  private:
   Handle handle_;

@@ -18,8 +18,10 @@ class PolygonCollider2D : public Collider2D {
   SCRIBBALL_TYPE(PolygonCollider2D)
  public:
   static void Describe(TypeBuilder<PolygonCollider2D>& t);
-  // Points a file may give one outline: decomposing a crossing outline grows faster than
-  // the square of its points (256 random ones take about a quarter of a second).
+  // Points a file may give one outline: a self-crossing outline makes pieces (each a
+  // Box2D fixture) with the square of its points. At 256 random points loading takes
+  // milliseconds and a ball touching all the pieces at once about two seconds, once; a
+  // thousand made the first frames take many seconds.
   static constexpr size_t kMaxPoints = 256;
 
   // The outline in the object's space, implicitly closed; empty: no shape.

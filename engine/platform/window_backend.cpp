@@ -72,7 +72,8 @@ class WindowBackend : public Backend {
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
 #ifdef __EMSCRIPTEN__
     // A page must hand control back to the browser every frame, or it never draws.
-    emscripten_sleep(elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+    emscripten_sleep(
+        elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
 #else
     if (elapsed < kFrameSeconds) {
       double wait = kFrameSeconds - elapsed;
@@ -135,7 +136,9 @@ class WindowBackend : public Backend {
     return ok;
   }
 
-  bool headless() const override { return false; }
+  bool headless() const override {
+    return false;
+  }
 
  private:
   void BeginSupersampled() {

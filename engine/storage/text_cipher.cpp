@@ -1,13 +1,11 @@
 #include "engine/storage/text_cipher.hpp"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/reflection.hpp"
+#include "engine/storage/cipher_primitives.hpp"
 
 namespace engine {
 
@@ -34,15 +32,13 @@ std::string CheckOne(const char* name, const std::string& value, size_t length) 
 // The key wiped when it goes.
 struct Key {
   unsigned char bytes[kKeyLength];
-  ~Key() { OPENSSL_cleanse(bytes, sizeof bytes); }
+  ~Key() { cipher_primitives::Wipe(bytes, sizeof bytes); }
 };
 
 void DeriveKey(const CipherSettings& s, Key& key) {
   if (!s.Problem().empty()) throw CipherError("cipher settings: " + s.Problem());
-  if (PKCS5_PBKDF2_HMAC(s.passwordHash.data(), static_cast<int>(s.passwordHash.size()),
-                        reinterpret_cast<const unsigned char*>(s.saltKey.data()),
-                        static_cast<int>(s.saltKey.size()), kIterations, EVP_sha1(),
-                        static_cast<int>(kKeyLength), key.bytes) != 1)
+  if (!cipher_primitives::Pbkdf2HmacSha1(s.passwordHash, s.saltKey, kIterations, key.bytes,
+                                         kKeyLength))
     throw CipherError("the key derivation failed");
 }
 
@@ -51,22 +47,10 @@ std::string RunCipher(const CipherSettings& s, const std::string& in, bool encip
   if (in.empty()) return "";
   Key key;
   DeriveKey(s, key);
-  std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(),
-                                                                 EVP_CIPHER_CTX_free);
-  const auto* iv = reinterpret_cast<const unsigned char*>(s.viKey.data());
-  if (!ctx ||
-      EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.bytes, iv, encipher ? 1 : 0) !=
-          1 ||
-      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
-    throw CipherError("the block cipher cannot start");
-  std::string out(in.size() + kBlock, '\0');
-  int written = 0, last = 0;
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(in.data()),
-                       static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
+  std::string out;
+  if (!cipher_primitives::Aes256Cbc(
+          key.bytes, reinterpret_cast<const unsigned char*>(s.viKey.data()), in, out, encipher))
     throw CipherError("the block cipher failed");
-  out.resize(static_cast<size_t>(written + last));
   return out;
 }
 
@@ -123,11 +107,24 @@ CipherSettings CipherSettings::Load(const std::filesystem::path& file,
 }
 
 std::string Base64Encode(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size(), i = 0;
+  for (; i + 3 <= n; i += 3) {
+    uint32_t v = (uint32_t{b[i]} << 16) | (uint32_t{b[i + 1]} << 8) | b[i + 2];
+    for (int shift : {18, 12, 6, 0}) out.push_back(kAlphabet[(v >> shift) & 0x3F]);
+  }
+  if (n - i == 1) {
+    uint32_t v = uint32_t{b[i]} << 16;
+    out += {kAlphabet[(v >> 18) & 0x3F], kAlphabet[(v >> 12) & 0x3F], '=', '='};
+  } else if (n - i == 2) {
+    uint32_t v = (uint32_t{b[i]} << 16) | (uint32_t{b[i + 1]} << 8);
+    out +=
+        {kAlphabet[(v >> 18) & 0x3F], kAlphabet[(v >> 12) & 0x3F], kAlphabet[(v >> 6) & 0x3F], '='};
+  }
   return out;
 }
 

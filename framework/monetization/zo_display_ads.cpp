@@ -69,8 +69,9 @@ void ZoDisplayAds::OnAdInitialize() {
   CreateInterstitial();
   ZoMonetization::onShowingDisplayAds.Add(&ZoDisplayAds::Show);
   ZoMonetization::onHidingDisplayAds.Add(&ZoDisplayAds::Hide);
-  engine::Log::Info(ZoString::color(
-      std::string(engine::ads::kDisplayAdPackageName) + " Initialized", engine::Color{0, 0, 1, 1}));
+  engine::Log::Info(
+      ZoString::color(fmt::format("{} Initialized", engine::ads::kDisplayAdPackageName),
+                      engine::Color{0, 0, 1, 1}));
 }
 
 void ZoDisplayAds::CreateBanner(Banner& field, const std::string& id, AdPosition position) {

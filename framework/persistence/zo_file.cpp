@@ -31,15 +31,11 @@ std::string ClassName(const IZoSerializable& file) {
 // A save of the record from a new worker that the caller waits for (the automatic saves
 // run Save itself on their own worker, as a caller would).
 void RegisterAutomaticSaves(const std::shared_ptr<ZoSerializable>& out) {
-  FileDelegate::onQuit.Add([out] {
-    std::thread worker([&] { ZoFile::Save(*out); });
-    worker.join();
-  });
+  FileDelegate::onQuit.Add([out] { engine::RunOnWorkerThread([&] { ZoFile::Save(*out); }); });
   FileDelegate::onPause.Add([out](bool status) {
-    std::thread worker([&] {
+    engine::RunOnWorkerThread([&] {
       if (status) ZoFile::Save(*out);
     });
-    worker.join();
   });
 }
 

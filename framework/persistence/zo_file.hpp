@@ -18,9 +18,9 @@
 // record without path and without automatic saves, and the file stays as it was.
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/worker_thread.hpp"
 #include "framework/persistence/file_delegate.hpp"
 #include "framework/persistence/zo_device.hpp"
 #include "framework/persistence/zo_serializable.hpp"
@@ -45,8 +45,7 @@ class ZoFile {
       return std::static_pointer_cast<T>(out);
     }
     std::string path = ZoDevice::filePath(ZoDevice::fileName<T>(fileName));
-    std::thread worker([&] { OpenWork(path, T::StaticType(), out); });
-    worker.join();
+    engine::RunOnWorkerThread([&] { OpenWork(path, T::StaticType(), out); });
     return std::static_pointer_cast<T>(out);
   }
 
@@ -54,8 +53,7 @@ class ZoFile {
   template <class T>
   static void Save(const T& file) {
     static_assert(std::is_base_of_v<IZoSerializable, T>, "a record implements IZoSerializable");
-    std::thread worker([&] { SaveWork(file); });
-    worker.join();
+    engine::RunOnWorkerThread([&] { SaveWork(file); });
   }
 
   // Removes the file at the path (false when there was none or it cannot go).

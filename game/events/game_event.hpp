@@ -3,12 +3,12 @@
 // two are equal when both match. The list is replaced as a whole on every change (copy on
 // write, installed by compare-and-swap), so a raise works on the list as it stood when it
 // began and is never disturbed by handlers that subscribe or unsubscribe.
-#include "game/events/atomic_shared_ptr.hpp"
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
+#include "game/events/atomic_shared_ptr.hpp"
 
 namespace game {
 

@@ -129,10 +129,13 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   json Scene() const { return ReadJson(SourceAssets() / "scenes" / (Level() + ".json")); }
   // The level's countdown time: its playing screen's override, else the screen's own.
   int CountdownSeconds() const {
-    for (auto& o : Scene()["objects"]) {
+    // Each json is held in a local: a range-for over a part of a temporary reads freed memory.
+    json scene = Scene();
+    for (auto& o : scene["objects"]) {
       if (o.value("prefab", "") != "PlayingScreen" || !o.contains("overrides")) continue;
-      for (auto& c :
-           o["overrides"].value("Canvas/Timer", json::object()).value("components", json::array()))
+      json timer = o["overrides"].value("Canvas/Timer", json::object());
+      json components = timer.value("components", json::array());
+      for (auto& c : components)
         if (c.value("type", "") == "TimeWindow" && c.contains("countDownTime"))
           return c["countDownTime"].get<int>();
     }

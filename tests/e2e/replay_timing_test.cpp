@@ -123,6 +123,22 @@ TEST(ReplayFileTest, WrittenReplaysReadBackUnchanged) {
   EXPECT_TRUE(old.frameTimes.empty());
 }
 
+// A recording that ran longer than a replay holds is never written as a file that cannot
+// be read back: a long wait after the last event is cut, an event beyond it is refused.
+TEST(ReplayFileTest, ARecordingIsSavedOnlyAsAReplayThatReadsBack) {
+  testing_support::TempDir dir;
+  auto file = dir.path() / "long.json";
+  std::string error;
+  Replay r = Solution();
+  r.settle = ReplayFile::kMaxFrame * 3;
+  ASSERT_TRUE(ReplayFile::Save(r, file, error)) << error;
+  EXPECT_EQ(ReplayFile::Read(file).settle, ReplayFile::kMaxFrame);
+  r.events.back().frame = ReplayFile::kMaxFrame + 1;
+  EXPECT_FALSE(ReplayFile::Save(r, file, error));
+  EXPECT_NE(error.find("beyond the 216000 frames a replay holds"), std::string::npos) << error;
+  EXPECT_EQ(ReplayFile::Read(file).settle, ReplayFile::kMaxFrame);  // the old file stays
+}
+
 TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
   const std::string head =
       R"("format": "scribball-replay", "version": 1, "scene": "Level1", "outcome": "finished")";
@@ -163,10 +179,10 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
        "r.json: /events/0: an event needs a \"frame\""},
       {with(R"(, "events": [{"frame": 1, "action": "press", "x": 1e300, "y": 0}])"),
        "r.json: /events/0/x: a coordinate out of range"},
-      // Ten minutes of frames bound a replay: one event far out kept a run going for hours.
+      // An hour of frames bounds a replay: one event far out kept a run going for days.
       {with(R"(, "events": [{"frame": 100000000, "action": "press", "x": 0, "y": 0}])"),
-       "r.json: /events/0/frame: more than 36000"},
-      {with(R"(, "settle": 36001, "events": [])"), "r.json: /settle: more than 36000"},
+       "r.json: /events/0/frame: more than 216000"},
+      {with(R"(, "settle": 216001, "events": [])"), "r.json: /settle: more than 216000"},
       {with(
            R"(, "events": [{"frame": 1, "levelStart": 20000, "action": "press", "x": 0, "y": 0}])"),
        "r.json: /events/0/levelStart: more than 10000"},

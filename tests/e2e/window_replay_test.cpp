@@ -1,6 +1,7 @@
-// A session played in the real window, with late frames and long stalls, recorded and
-// played back headless: the same outcome in the same frame and every body in the same
-// place, to the last bit, across a "next level" and a restart. Needs a display (CI runs
+// A session played in the real window, with late frames and long stalls (which the
+// window's bound on catch-up steps cuts short), recorded and played back headless: the
+// same outcome in the same frame and every body in the same place, to the last bit,
+// across a "next level" and a restart. Needs a display (CI runs
 // it under Xvfb); without one it is skipped.
 #include <gtest/gtest.h>
 
@@ -74,7 +75,10 @@ TEST(WindowReplayTest, AWindowSessionWithLateFramesReplaysHeadlessExactly) {
   ASSERT_TRUE(window) << error;
   TempDir scratch("scribball-window-replay");
   {
-    testing_support::Harness h;
+    // The window's runtime, with its bound on the fixed steps one frame may catch up.
+    testing_support::HarnessOptions windowed;
+    windowed.maxFixedStepsPerFrame = engine::Runtime::kWindowMaxFixedStepsPerFrame;
+    testing_support::Harness h(windowed);
     engine::Runtime& rt = h.runtime();
     window->Attach(rt);
     // The hand below is the only pointer: the display's own pointer (other windows of a
@@ -108,7 +112,7 @@ TEST(WindowReplayTest, AWindowSessionWithLateFramesReplaysHeadlessExactly) {
       ++stage;
     };
 
-    int late = 0, stalls = 0;
+    int late = 0, stalls = 0, lateFrames = 0, bounded = 0;
     uint64_t nextAt = 0, restartAt = 0;  // the frames of the two clicks
     int nextStage = 0, restartStage = 0;
     while (rt.frameCount() < 1200 && ReplayOutcome::outcomes() < 2) {
@@ -135,19 +139,20 @@ TEST(WindowReplayTest, AWindowSessionWithLateFramesReplaysHeadlessExactly) {
         if (frame >= restartAt) clickAt("PlayingScreen/Canvas/TopBar/RestartButton", restartStage);
       }
       ASSERT_EQ(RunFrames(rt, *window, input, &player, &recorder, 1), 1u);
+      lateFrames += rt.unscaledDeltaTime() > 0.034f;
+      bounded += rt.deltaTime() < rt.unscaledDeltaTime();
     }
     ASSERT_EQ(ReplayOutcome::outcomes(), 2) << player.Progress();
     EXPECT_EQ(rt.activeSceneName(), "Level2");
     EXPECT_EQ(ReplayOutcome::levelStarts(), 3);
     EXPECT_EQ(stalls, 2);
+    EXPECT_GE(bounded, 2);  // the stalls ran fewer steps than their length
 
     Replay recorded = recorder.Finish(rt.frameCount());
     EXPECT_EQ(recorded.frames, rt.frameCount());
     EXPECT_EQ(recorded.outcome, engine::PlayOutcome::FINISHED);
-    int lateFrames = 0;
-    for (auto& run : recorded.frameTimes)
-      for (float s : run.seconds) lateFrames += s > 0.034f;
     EXPECT_GE(lateFrames, late + stalls) << "the late frames were not late";
+    EXPECT_FALSE(recorded.frameTimes.empty());
     ASSERT_TRUE(ReplayFile::Save(recorded, scratch.path() / "session.json", error)) << error;
     ASSERT_TRUE(WriteDump(rt, scratch.path() / "window.json", error)) << error;
   }

@@ -91,6 +91,7 @@ Harness::Harness(HarnessOptions options) {
   ro.assetsDir = options.assetsDir.empty() ? SourceAssets() : options.assetsDir;
   ro.dataDir = dataDir_;
   ro.headless = true;
+  ro.maxFixedStepsPerFrame = options.maxFixedStepsPerFrame;
   engine::Log::SetEchoLevel(engine::LogLevel::WARNING);
   engine::Log::Clear();
   runtime_ = engine::CreateRuntime(ro);

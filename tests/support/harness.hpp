@@ -29,6 +29,8 @@ struct HarnessOptions {
   std::filesystem::path assetsDir;
   // Empty: a fresh folder removed with the harness.
   std::filesystem::path dataDir;
+  // The runtime's bound on fixed steps per frame (0: none, as headless runs have).
+  int maxFixedStepsPerFrame = 0;
 };
 
 class Harness {

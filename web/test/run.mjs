@@ -162,7 +162,21 @@ try {
   await shot(p, "7-fifty-strokes");
   await p.close();
 
-  // 6. A recorded solution replayed in the page finishes its level.
+  // 6. The file store in the page: its cipher (Nettle there) writes the very bytes the
+  // desktop build writes with OpenSSL.
+  const f = await context.newPage();
+  await f.goto(url + "?scene=FileDemoScene");
+  await sceneIs(f, "FileDemoScene");
+  await f.waitForFunction(() => Module.frames > 10);
+  const written = await f.evaluate(() => {
+    try { return Array.from(Module.FS.readFile("/data/(DataDemo).zo")); } catch { return null; }
+  });
+  const expected = Array.from(fs.readFileSync(path.join(here, "expected/(DataDemo).zo")));
+  check(written !== null && JSON.stringify(written) === JSON.stringify(expected),
+    "the page's file store writes \"(DataDemo).zo\" byte for byte as the desktop build does");
+  await f.close();
+
+  // 7. A recorded solution replayed in the page finishes its level.
   await page.goto(url + "?replay=Level1");
   // The game closes its picture when the replay ends: the last view before that is kept.
   let exited = false, lastView = null;
@@ -178,7 +192,7 @@ try {
   await page.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
   await shot(page, "8-replay-verdict");
 
-  // 7. The progress survives a reload.
+  // 8. The progress survives a reload.
   await page.goto(url);
   check(await sceneIs(page, "SplashScene"), "the reloaded page opens on the splash");
   const stored = await page.evaluate(() => {

@@ -97,7 +97,7 @@ TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
                                   assets.path() / "prefabs" / "Alias.json");
   std::filesystem::create_directories(assets.path() / "scenes" / "Folder.json");
   // A PNG header declaring 100000 x 100000 pixels.
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
   assets.Write("resources/sprites/Huge.png", png);
   assets.Write("resources/sprites/Fake.png", "GIF89a, not a PNG at all");
   struct Case {

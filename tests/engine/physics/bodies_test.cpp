@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_scene.hpp"
 
 using namespace engine;
@@ -256,4 +257,15 @@ TEST(RigidbodyTest, FastStrokesAndAFastBallDoNotTunnelThroughAThinWall) {
   w.Step(30);
   for (std::size_t i = 0; i < movers.size(); ++i)
     EXPECT_LT(movers[i]->transform()->position().x, 2) << cases[i].name;
+  // Continuous collision is only used while something moves that fast.
+  auto* physics = w.h->GetSystem<PhysicsWorld>();
+  for (SceneObject* o : movers) {
+    o->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+    o->GetComponent<Rigidbody2D>()->SetAngularVelocity(0);
+  }
+  w.Step(2);
+  EXPECT_FALSE(physics->continuousLastStep());
+  movers.back()->GetComponent<Rigidbody2D>()->SetVelocity({-150, 0});
+  w.Step(2);
+  EXPECT_TRUE(physics->continuousLastStep());
 }
