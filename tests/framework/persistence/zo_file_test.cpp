@@ -345,11 +345,13 @@ TEST_F(ZoFileTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewRecord) {
       }
     }
     close(pipeFds[1]);
-    usleep(static_cast<useconds_t>(random() % 15000));
+    // The kill falls after the child began its first save, however slow the machine.
+    int announced = stored, value = 0;
+    if (read(pipeFds[0], &value, sizeof value) == sizeof value) announced = value;
+    usleep(static_cast<useconds_t>(random() % 20000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    int announced = stored, value = 0;
     while (read(pipeFds[0], &value, sizeof value) == sizeof value) announced = value;
     close(pipeFds[0]);
     std::string json = StoredJson(path);
