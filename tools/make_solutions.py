@@ -53,6 +53,10 @@ SOLUTIONS = {
     "Level12": [(30, [(0.95, -1.3), (-2.0, -4.0)], 15)],
     # Another way: a chute bent in the middle, steep first and then gentle over the kerb.
     "Level12-2": [(30, [(0.95, -1.3), (-1.0, -3.0), (-2.3, -4.1)], 15)],
+    # A bridge from the top of the shaft to the cup, for when the lift has carried the ball up.
+    "Level13": [(30, [(-1.35, 0.62), (1.3, 0.28)], 15)],
+    # Drawn up from the pink gate's shelf to the post, so it begins outside the no-drawing zone.
+    "Level14": [(30, [(1.15, -0.08), (-0.85, 0.42)], 15)],
     # Level 21: the upper stroke drops the ball past the key post through the key onto the
     # lower one, which runs under the opened curtain to the cup.
     "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
@@ -76,6 +80,7 @@ PRESSED_AT_ONCE = {"Level1", "Level2"}
 # Level number -> the strokes its no-drawing area is there to stop (a touch: no hover first).
 SHORTCUTS = {
     8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
+    14: [(30, [(-0.85, 0.42), (1.15, -0.08)], 15)],
 }
 
 
