@@ -57,21 +57,21 @@ SOLUTIONS = {
     "Level13": [(30, [(-1.35, 0.62), (1.3, 0.28)], 15)],
     # Drawn up from the pink gate's shelf to the post, so it begins outside the no-drawing zone.
     "Level14": [(30, [(1.15, -0.08), (-0.85, 0.42)], 15)],
-    # Level 21: the upper stroke drops the ball past the key post through the key onto the
+    # Level 15: the upper stroke drops the ball past the key post through the key onto the
     # lower one, which runs under the opened curtain to the cup.
-    "Level21": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
-    # Level 22: a ramp from the post onto the stone, drawn while the stone still shows.
-    "Level22": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
-    # Level 23: from the bracket onto the jammed spinner, which rolls the ball into the gate.
-    "Level23": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
-    # Level 24: for the ball the piston brings up, a bridge from the pit's rim to the cup.
-    "Level24": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
-    # Level 25: one ramp from post to post through the key; the lid slides back under the
+    "Level15": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
+    # Level 16: a ramp from the post onto the stone, drawn while the stone still shows.
+    "Level16": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
+    # Level 17: from the bracket onto the jammed spinner, which rolls the ball into the gate.
+    "Level17": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
+    # Level 18: for the ball the piston brings up, a bridge from the pit's rim to the cup.
+    "Level18": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
+    # Level 19: one ramp from post to post through the key; the lid slides back under the
     # three balls.
-    "Level25": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
-    # Level 26: a ramp from the post through the key to the shelf; the ball drops past the
+    "Level19": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
+    # Level 20: a ramp from the post through the key to the shelf; the ball drops past the
     # shelf onto the bridge the key grew.
-    "Level26": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
+    "Level20": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
