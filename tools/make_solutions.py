@@ -72,6 +72,9 @@ SOLUTIONS = {
     # Level 20: a ramp from the post through the key to the shelf; the ball drops past the
     # shelf onto the bridge the key grew.
     "Level20": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
+    # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
+    # which leads into the closed box under the ramp's top.
+    "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
