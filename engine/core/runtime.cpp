@@ -65,7 +65,9 @@ uint64_t RoutineFrameNow() {
   return current ? current->frameCount() : 0;
 }
 
-std::filesystem::path Runtime::DefaultAssetsDir() { return FindAssets(); }
+std::filesystem::path Runtime::DefaultAssetsDir() {
+  return FindAssets();
+}
 
 Runtime* Runtime::Current() {
   return current;

@@ -17,13 +17,12 @@ using framework::ZoDisplayAds;
 using framework::ZoMonetization;
 using game::PlayingPanel;
 using screen_tests::Json;
+using screen_tests::kDone;
+using screen_tests::kOver;
+using screen_tests::kSkip;
+using screen_tests::S;
 
 namespace {
-
-const std::string S = "PlayingScreen/Canvas/";
-const std::string kDone = S + "LevelCompletedWindow";
-const std::string kOver = S + "GameOverWindow";
-const std::string kSkip = S + "TopBar/SkipButton";
 
 class AdvertFlowTest : public screen_tests::ScreenTest {
  protected:

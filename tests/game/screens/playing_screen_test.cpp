@@ -23,15 +23,15 @@ using namespace game;
 using framework::AdType;
 using framework::ZoMonetization;
 using screen_tests::Json;
+using screen_tests::kDone;
+using screen_tests::kOver;
+using screen_tests::kSkip;
+using screen_tests::S;
 
 namespace {
 
-const std::string S = "PlayingScreen/Canvas/";
-const std::string kDone = S + "LevelCompletedWindow";
-const std::string kOver = S + "GameOverWindow";
 const std::string kColors = S + "ColorWindow";
 const std::string kStars = kDone + "/Panel/StarBar";
-const std::string kSkip = S + "TopBar/SkipButton";
 const std::string kPause = S + "PauseWindow";
 const std::string kLost = S + "LostBallWindow";
 const std::string kUndo = S + "TopBar/UndoButton";

@@ -35,6 +35,12 @@ namespace screen_tests {
 
 using engine::Json;
 
+// Paths of the playing screen's windows and buttons, for Find and clicks.
+inline const std::string S = "PlayingScreen/Canvas/";
+inline const std::string kDone = S + "LevelCompletedWindow";
+inline const std::string kOver = S + "GameOverWindow";
+inline const std::string kSkip = S + "TopBar/SkipButton";
+
 inline void ResetState() {
   testing_support::ResetClassState();
   engine::Application::SetLaunchMode("");
