@@ -75,6 +75,10 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 27: two ramps zigzag out of the closed room down to the invert switch (the first
+    # drawn up from the floor's end to the post); the ball falls up the shaft, and the spinner
+    # sweeps it out of the pocket to the hanging cup.
+    "Level27": [(30, [(1.75, -1.3), (-0.3, -0.8)], 15), (200, [(2.35, -2.3), (-1.2, -3.1)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
