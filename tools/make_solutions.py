@@ -79,6 +79,10 @@ SOLUTIONS = {
     # drawn up from the floor's end to the post); the ball falls up the shaft, and the spinner
     # sweeps it out of the pocket to the hanging cup.
     "Level27": [(30, [(1.75, -1.3), (-0.3, -0.8)], 15), (200, [(2.35, -2.3), (-1.2, -3.1)], 15)],
+    # Level 28: a ramp from the post under the start ledge through the curtain's key to the
+    # post before the tunnel; a second one from the bracket under the tunnel's drop through the
+    # lid's key onto the box's cap.
+    "Level28": [(30, [(-1.8, 1.75), (0.6, 1.1)], 15), (100, [(2.4, -1.8), (-0.5, -2.35)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
