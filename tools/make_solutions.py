@@ -78,6 +78,10 @@ SOLUTIONS = {
     # Level 25: a ramp from the wall bracket to the post drops the ball on the ferry, which
     # carries it into the hanging key; the gate in the lane sinks.
     "Level25": [(90, [(2.4, 2.02), (0.0, 1.5)], 15)],
+    # Level 26: gravity pulls up; a stroke hung from the two hangers leads the rising ball
+    # through the key to the down switch, then falls onto the ledge and the post and rolls
+    # the ball into the opened cup.
+    "Level26": [(120, [(-1.85, -0.5), (1.5, 0.85)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
