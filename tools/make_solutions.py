@@ -81,7 +81,7 @@ SOLUTIONS = {
     # Level 26: gravity pulls up; a stroke hung from the two hangers leads the rising ball
     # through the key to the down switch, then falls onto the ledge and the post and rolls
     # the ball into the opened cup.
-    "Level26": [(120, [(-1.85, -0.5), (1.5, 0.85)], 15)],
+    "Level26": [(135, [(-1.85, -0.5), (1.5, 0.85)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
