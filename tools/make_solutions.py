@@ -75,6 +75,9 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
+    # flips the ball over the rim into the cup.
+    "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
