@@ -78,6 +78,9 @@ SOLUTIONS = {
     # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
     # flips the ball over the rim into the cup.
     "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
+    # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
+    # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
+    "Level23": [(160, [(0.85, -1.05), (-1.4, -2.1)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
