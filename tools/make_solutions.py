@@ -81,6 +81,9 @@ SOLUTIONS = {
     # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
     # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
     "Level23": [(160, [(0.85, -1.05), (-1.4, -2.1)], 15)],
+    # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
+    # hood into the orange gate, which leads into the closed box over the cup.
+    "Level24": [(30, [(-1.5, -1.36), (1.35, -2.4)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
