@@ -393,6 +393,15 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   };
   addPolygons(geometry.polygons);
   if (geometry.cachedPolygons) addPolygons(*geometry.cachedPolygons);
+  // A length in collider space is at least the smaller singular value of the map in body space.
+  {
+    const double f =
+        double(m[0]) * m[0] + double(m[1]) * m[1] + double(m[2]) * m[2] + double(m[3]) * m[3];
+    const double det = std::fabs(double(m[0]) * m[3] - double(m[1]) * m[2]);
+    const double least =
+        std::sqrt(std::max(0.0, 0.5 * (f - std::sqrt(std::max(0.0, f * f - 4 * det * det)))));
+    st.regionThickness = static_cast<float>(geometry.regionThickness * least);
+  }
   st.pieceSources = std::move(sources);
   st.pieceShapes = std::move(sourceShapes);
   st.pieceShapeData = std::move(sourceShapeData);
@@ -634,17 +643,19 @@ void WorldImpl::Sync() {
 
 namespace {
 
-// How thick a shape is where it is thinnest (the skin included) and how far it reaches from
-// the body's origin.
+// How thick a shape is where it is thinnest (the skin included) and how far its core (the
+// circle's centre, the polygon's or edge's vertices, without the skin) reaches from the
+// body's origin. Turning moves a shape no farther than it moves its core: a circle turning
+// about its own centre does not move at all.
 void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
   switch (s.kind) {
     case ShapeData::CIRCLE:
       thickness = 2 * s.radius;
-      reach = s.v[0].Length() + s.radius;
+      reach = s.v[0].Length();
       return;
     case ShapeData::EDGE:
       thickness = 2 * s.radius;
-      reach = std::max(s.v[0].Length(), s.v[1].Length()) + s.radius;
+      reach = std::max(s.v[0].Length(), s.v[1].Length());
       return;
     case ShapeData::POLYGON: {
       float width = std::numeric_limits<float>::infinity();
@@ -660,7 +671,6 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
         reach = std::max(reach, s.v[i].Length());
       }
       thickness = width + 2 * s.radius;
-      reach += s.radius;
       return;
     }
   }
@@ -674,7 +684,8 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
 // released stroke of many pieces lying on a wall finds an impact for each piece. It is only
 // needed when something can pass through what it may hit within one step: it is on for a
 // step in which a body moves more than half the thickness of the thinner of the two (every
-// collider with its skin; kinematic bodies and bullets against the thinnest dynamic one).
+// collider with its skin: a stroke as thick as its band, however thin a piece of it is, others
+// as their thinnest shape; kinematic bodies and bullets against the thinnest dynamic one).
 bool WorldImpl::NeedsContinuousCollision(float dt) {
   float thinnest = std::numeric_limits<float>::infinity();
   for (Collider2D* c : colliders) {
@@ -689,6 +700,7 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
         st.thickness = std::min(st.thickness, thickness);
         st.reach = std::max(st.reach, reach);
       }
+      if (st.regionThickness > 0) st.thickness = st.regionThickness + 2 * b2_polygonRadius;
       st.sizeKnown = true;
     }
     if (st.body->GetType() == b2_dynamicBody) thinnest = std::min(thinnest, st.thickness);

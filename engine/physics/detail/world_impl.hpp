@@ -62,8 +62,11 @@ struct ColliderState {
   Vector2 seenPosition;  // own static body: the transform placement it follows
   float seenRotation = 0;
   uint64_t order = 0;  // registration order, the last tie break of point queries
-  // Measured from the shapes when first needed: the thinnest shape's thickness (skin
-  // included) and how far the shapes reach from the body's origin.
+  // The collider's own account of how thin its region is, in body space (0: unknown).
+  float regionThickness = 0;
+  // Measured from the shapes when first needed: the thickness (skin included) of the region
+  // where the collider knows it, else of the thinnest shape; and how far the shapes' cores (no
+  // skin) reach from the body's origin.
   bool sizeKnown = false;
   float thickness = 0, reach = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -268,4 +269,47 @@ TEST(RigidbodyTest, FastStrokesAndAFastBallDoNotTunnelThroughAThinWall) {
   movers.back()->GetComponent<Rigidbody2D>()->SetVelocity({-150, 0});
   w.Step(2);
   EXPECT_TRUE(physics->continuousLastStep());
+}
+
+// Continuous collision stays off while nothing can pass through what it may hit: a ball
+// spinning in place moves no part of its circle, and a stroke is as thick as its width however
+// thin the triangles at its sharp turns are.
+TEST(RigidbodyTest, NeitherASpinningBallNorAStrokesThinPiecesTurnOnContinuousCollision) {
+  World w;
+  w.Box("Floor", {0, -3}, {20, 1});
+  SceneObject* ball = w.Ball("Ball", {-4, 0}, 0.3f);
+  auto* ballBody = ball->GetComponent<Rigidbody2D>();
+  ballBody->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
+  ballBody->SetGravityScale(0);
+  // A scribble 0.14 wide that turns back sharply, outlined as the drawing manager does.
+  std::vector<Vector2> centre;
+  for (int i = 0; i < 40; ++i) {
+    const int leg = i / 8, at = i % 8;
+    centre.emplace_back(0.11f * static_cast<float>(leg % 2 ? 7 - at : at),
+                        0.03f * static_cast<float>(i));
+  }
+  std::vector<Vector2> outline(2 * centre.size());
+  float angle = 0;
+  for (std::size_t i = 0; i < centre.size(); ++i) {
+    if (i + 1 < centre.size())
+      angle = std::atan2(centre[i].y - centre[i + 1].y, centre[i].x - centre[i + 1].x) + 1.5707964f;
+    const Vector2 normal(std::cos(angle), std::sin(angle));
+    outline[centre.size() - 1 - i] = centre[i] - normal * 0.07f;
+    outline[centre.size() + i] = centre[i] + normal * 0.07f;
+  }
+  SceneObject* stroke = w.Object("Stroke", {2, -2});
+  stroke->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  stroke->AddComponent<PolygonCollider2D>()->SetPoints(outline);
+  w.Step();
+  auto* physics = w.h->GetSystem<PhysicsWorld>();
+  ballBody->SetAngularVelocity(3000);  // degrees a second: 0.3 wide, 0.3 around per step
+  w.Step(2);
+  EXPECT_FALSE(physics->continuousLastStep()) << "spinning in place";
+  ballBody->SetAngularVelocity(0);
+  ballBody->SetVelocity({3, 0});  // 0.05 a step, less than half the stroke's width
+  w.Step(2);
+  EXPECT_FALSE(physics->continuousLastStep()) << "slower than half the stroke's width";
+  ballBody->SetVelocity({6, 0});
+  w.Step(2);
+  EXPECT_TRUE(physics->continuousLastStep()) << "faster than half the stroke's width";
 }
