@@ -80,7 +80,9 @@ SOLUTIONS = {
     "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
     # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
     # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
-    "Level23": [(160, [(0.85, -0.9), (-1.4, -1.8)], 15)],
+    # Drawn with a slight arch, as a hand draws it; a straight ramp there would also lead
+    # Level 21's ball into its gate's pocket.
+    "Level23": [(160, [(0.85, -0.9), (-0.3, -1.2), (-1.4, -1.8)], 15)],
     # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
     # hood into the orange gate, which leads into the closed box over the cup.
     "Level24": [(30, [(-1.5, -1.36), (1.35, -2.4)], 15)],
