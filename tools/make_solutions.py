@@ -75,6 +75,12 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 29: from the post right of the drop, bent, back under the start ledge to the key
+    # post, so the ball falls through the key that unlocks the cart's gate; it rides the cart
+    # and leaves it by the gate at the left wall, where the second ramp takes it from the
+    # bracket under the goal's roof.
+    "Level29": [(30, [(0.15, 2.32), (-0.8, 2.0), (-1.6, 1.92)], 15),
+                (420, [(-2.35, -2.3), (-0.5, -2.92)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
