@@ -81,6 +81,10 @@ SOLUTIONS = {
     # bracket under the goal's roof.
     "Level29": [(30, [(0.15, 2.32), (-0.8, 2.0), (-1.6, 1.92)], 15),
                 (420, [(-2.35, -2.3), (-0.5, -2.92)], 15)],
+    # Level 30: drawn up from the jammed spinner, because the no-drawing zone holds the post,
+    # and bent flat over the post; both balls fall onto it and the spinner rolls them into the
+    # closed cup.
+    "Level30": [(330, [(-0.75, -0.3), (0.95, 0.45), (1.4, 0.45)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
@@ -90,6 +94,7 @@ PRESSED_AT_ONCE = {"Level1", "Level2"}
 SHORTCUTS = {
     8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
     14: [(30, [(-0.85, 0.42), (1.15, -0.08)], 15)],
+    30: [(330, [(1.4, 0.45), (0.95, 0.45), (-0.75, -0.3)], 15)],
 }
 
 
