@@ -88,9 +88,9 @@ SOLUTIONS = {
     # bracket under the goal's roof.
     "Level29": [(30, [(0.15, 2.32), (-0.8, 2.0), (-1.6, 1.92)], 15),
                 (420, [(-2.35, -2.3), (-0.5, -2.92)], 15)],
-    # Level 30: drawn up from the jammed spinner, because the no-drawing zone holds the post,
-    # and bent flat over the post; both balls fall onto it and the spinner rolls them into the
-    # closed cup.
+    # Level 30: begun on the jammed spinner's high end, between the no-drawing zones over the
+    # post and over the spinner's low end, drawn up and bent flat over the post; both balls
+    # fall onto it and the spinner rolls them into the closed cup.
     "Level30": [(330, [(-0.75, -0.3), (0.95, 0.45), (1.4, 0.45)], 15)],
 }
 
