@@ -99,7 +99,7 @@ SOLUTIONS = {
     # Level 30: begun on the jammed spinner's high end, between the no-drawing zones over the
     # post and over the spinner's low end, drawn up and bent flat over the post; both balls
     # fall onto it and the spinner rolls them into the closed cup.
-    "Level30": [(330, [(-0.75, -0.3), (0.95, 0.45), (1.4, 0.45)], 15)],
+    "Level30": [(330, [(-0.75, -0.3), (1.6, 0.45), (2.05, 0.45)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
@@ -109,7 +109,7 @@ PRESSED_AT_ONCE = {"Level1", "Level2"}
 SHORTCUTS = {
     8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
     14: [(30, [(-0.85, 0.42), (1.15, -0.08)], 15)],
-    30: [(330, [(1.4, 0.45), (0.95, 0.45), (-0.75, -0.3)], 15)],
+    30: [(330, [(2.05, 0.45), (1.6, 0.45), (-0.75, -0.3)], 15)],
 }
 
 
