@@ -75,6 +75,15 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
+    # flips the ball over the rim into the cup.
+    "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
+    # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
+    # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
+    "Level23": [(160, [(0.85, -0.9), (-1.4, -1.8)], 15)],
+    # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
+    # hood into the orange gate, which leads into the closed box over the cup.
+    "Level24": [(30, [(-1.5, -1.36), (1.35, -2.4)], 15)],
     # Level 25: a ramp from the wall bracket to the post drops the ball on the ferry, which
     # carries it into the hanging key; the gate in the lane sinks.
     "Level25": [(90, [(2.4, 2.02), (0.0, 1.5)], 15)],
