@@ -101,6 +101,16 @@ SOLUTIONS = {
     # post before the tunnel; a second one from the bracket under the tunnel's drop through the
     # lid's key onto the box's cap.
     "Level28": [(30, [(-1.8, 1.75), (0.6, 1.1)], 15), (100, [(2.4, -1.8), (-0.5, -2.35)], 15)],
+    # Level 29: from the post right of the drop, bent, back under the start ledge to the key
+    # post, so the ball falls through the key that unlocks the cart's gate; it rides the cart
+    # and leaves it by the gate at the left wall, where the second ramp takes it from the
+    # bracket under the goal's roof.
+    "Level29": [(30, [(0.15, 2.32), (-0.8, 2.0), (-1.6, 1.92)], 15),
+                (420, [(-2.35, -2.3), (-0.5, -2.92)], 15)],
+    # Level 30: begun on the jammed spinner's high end, between the no-drawing zones over the
+    # post and over the spinner's low end, drawn up and bent flat over the post; both balls
+    # fall onto it and the spinner rolls them into the closed cup.
+    "Level30": [(330, [(-0.75, -0.3), (1.6, 0.45), (2.05, 0.45)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
@@ -110,6 +120,7 @@ PRESSED_AT_ONCE = {"Level1", "Level2"}
 SHORTCUTS = {
     8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
     14: [(30, [(-0.85, 0.42), (1.15, -0.08)], 15)],
+    30: [(330, [(2.05, 0.45), (1.6, 0.45), (-0.75, -0.3)], 15)],
 }
 
 
