@@ -65,7 +65,7 @@ SOLUTIONS = {
     # Level 17: from the bracket onto the jammed spinner, which rolls the ball into the gate.
     "Level17": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
     # Level 18: for the ball the piston brings up, a bridge from the pit's rim to the cup.
-    "Level18": [(30, [(-0.4, 1.82), (1.6, 1.5)], 15)],
+    "Level18": [(30, [(0.4, 1.82), (-1.6, 1.5)], 15)],
     # Level 19: one ramp from post to post through the key; the lid slides back under the
     # three balls.
     "Level19": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
