@@ -1,7 +1,8 @@
 // What strokes cost the physics once they are bodies:
 // - a long zig-zag scribble drawn in the playground level for 300, 1,200 or 2,400 frames and
 //   released: the worst headless frame after the release (and the pieces it was given);
-// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95;
+// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95, with
+//   bodies that settle in heaps as the game's strokes do, and with plain bodies;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
 // Frame times are wall-clock times of whole headless frames (input, physics, game code).
 #include <benchmark/benchmark.h>
@@ -145,10 +146,12 @@ std::vector<Vector2> Outline(const std::vector<Vector2>& centre) {
 }
 
 // Strokes dropped into a box the size of a level, left to come to rest, then timed frame by
-// frame. Range: stroke count, points per stroke.
+// frame. Range: stroke count, points per stroke, whether the bodies settle in heaps (as the
+// game's stroke template has them).
 void BM_RestingHeap(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int points = static_cast<int>(state.range(1));
+  const bool settle = state.range(2) != 0;
   std::vector<double> frame_seconds;
   double fixtures = 0, awake = 0;
   for (auto _ : state) {
@@ -183,6 +186,7 @@ void BM_RestingHeap(benchmark::State& state) {
       o->transform()->localPosition = {x, y, 0};
       auto* rb = o->AddComponent<Rigidbody2D>();
       rb->SetMass(static_cast<float>(points));
+      rb->SetSettlesInHeaps(settle);
       o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centre));
       bodies.push_back(rb);
     }
@@ -261,10 +265,13 @@ BENCHMARK(BM_ReleaseScribble)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingHeap)
-    ->ArgNames({"strokes", "points"})
-    ->Args({200, 5})
-    ->Args({500, 5})
-    ->Args({200, 14})
+    ->ArgNames({"strokes", "points", "settle"})
+    ->Args({200, 5, 1})
+    ->Args({500, 5, 1})
+    ->Args({200, 14, 1})
+    ->Args({200, 5, 0})
+    ->Args({500, 5, 0})
+    ->Args({200, 14, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiecesPerStroke)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

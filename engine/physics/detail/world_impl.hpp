@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct BodyState {
   Vector2 moveTarget;
   float rotateTarget = 0;
   int depth = 0;
+  // Heap settling (WorldImpl::SettleRestingGroups): the current window of the body (steps
+  // so far, -1 for none), where it started, the fastest step in it, and how many windows in
+  // a row were calm.
+  int windowSteps = -1;
+  float windowSeconds = 0;
+  b2Vec2 windowStart{0, 0};
+  float windowStartAngle = 0;
+  float windowPeakSpeed = 0, windowPeakTurn = 0;
+  int calmWindows = 0;
 };
 
 struct ColliderState {
@@ -85,6 +95,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   // Whether the coming step needs Box2D's continuous collision (see the definition).
   bool NeedsContinuousCollision(float dt);
   void DeliverNotifications();
+  // After a step: puts groups of settled bodies to sleep (see PhysicsWorld).
+  void SettleRestingGroups(float dt);
 
   void ApplyMass(Rigidbody2D& rb);
   void ApplyBodySettings(Rigidbody2D& rb);
@@ -122,6 +134,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   // b2ContactListener
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   // b2DestructionListener
@@ -140,6 +153,11 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Deliver(const Event& e, bool sideA);
   void Compact();
 
+  int settleSteps_ = 0;
+  std::vector<b2Body*> settleBodies_;
+  std::vector<int> settleGroup_;
+  std::unordered_map<b2Contact*, int> deepSteps_;  // deep contacts of heap bodies, for how long
+  std::vector<char> settleRestless_;
   uint64_t epoch_ = 1;
   uint64_t nextOrder_ = 1;
   bool bodyOrderDirty_ = true;
