@@ -82,6 +82,14 @@ SOLUTIONS = {
     # through the key to the down switch, then falls onto the ledge and the post and rolls
     # the ball into the opened cup.
     "Level26": [(135, [(-1.85, -0.5), (1.5, 0.85)], 15)],
+    # Level 27: two ramps zigzag out of the closed room down to the invert switch (the first
+    # drawn up from the floor's end to the post); the ball falls up the shaft, and the spinner
+    # sweeps it out of the pocket to the hanging cup.
+    "Level27": [(30, [(1.75, -1.3), (-0.3, -0.8)], 15), (200, [(2.35, -2.3), (-1.2, -3.1)], 15)],
+    # Level 28: a ramp from the post under the start ledge through the curtain's key to the
+    # post before the tunnel; a second one from the bracket under the tunnel's drop through the
+    # lid's key onto the box's cap.
+    "Level28": [(30, [(-1.8, 1.75), (0.6, 1.1)], 15), (100, [(2.4, -1.8), (-0.5, -2.35)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
