@@ -166,7 +166,7 @@ void BM_RestingHeap(benchmark::State& state) {
   const int points = static_cast<int>(state.range(1));
   const bool settle = state.range(2) != 0;
   std::vector<double> frame_seconds;
-  double fixtures = 0, awake = 0;
+  double fixtures = 0, awake = 0, asleep_at = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
@@ -203,12 +203,25 @@ void BM_RestingHeap(benchmark::State& state) {
       o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centre));
       bodies.push_back(rb);
     }
-    for (int f = 0; f < 600; ++f) runtime.Frame(1.0f / 60);  // ten seconds to settle
+    // The first frame after which every stroke sleeps (frames from the drop).
+    int asleep_frame = 0;
+    auto noteSleep = [&](int frame) {
+      if (asleep_frame) return;
+      for (Rigidbody2D* rb : bodies)
+        if (rb->IsAwake()) return;
+      asleep_frame = frame;
+    };
+    for (int f = 0; f < 600; ++f) {  // ten seconds to settle
+      runtime.Frame(1.0f / 60);
+      noteSleep(f + 1);
+    }
     for (int f = 0; f < 300; ++f) {
       auto t0 = Clock::now();
       runtime.Frame(1.0f / 60);
       frame_seconds.push_back(Seconds(t0, Clock::now()));
+      noteSleep(601 + f);
     }
+    asleep_at = asleep_frame / 60.0;
     fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
     awake = 0;
     for (Rigidbody2D* rb : bodies) awake += rb->IsAwake() ? 1 : 0;
@@ -218,6 +231,7 @@ void BM_RestingHeap(benchmark::State& state) {
   state.counters["p95_ms"] = Percentile(frame_seconds, 0.95) * 1e3;
   state.counters["fixtures"] = fixtures;
   state.counters["awake"] = awake;
+  state.counters["all_asleep_at_s"] = asleep_at;  // 0: never in the 15 seconds
 }
 
 // Pieces of one stroke by its shape (counter "pieces"), and the time to decompose it.
