@@ -11,12 +11,13 @@
 // of kSettleWindowSteps steps, a heap body is calm when no step of it was faster than
 // kSettlePeakSpeed or kSettlePeakTurn and either it moved and turned less than kSettleSpeed
 // and kSettleTurn times the window's time (jitter that goes nowhere) or no step of it was
-// faster than those (only Box2D's overlap correction nudged it). A group of awake bodies joined by
-// touching contacts sleeps when every body in it is a heap body without joints that was calm for
-// kSettleWindows windows in a row; a ball or a kinematic body in the group keeps it awake.
-// Box2D wakes the group when anything awake touches it. Two heap bodies that overlapped by
-// more than kHeapOverlapDepth for kHeapOverlapSteps steps (one fell into the other) are no
-// longer pushed apart: they pass through each other until the overlap is shallower.
+// faster than those (only Box2D's overlap correction nudged it). A group of awake bodies
+// joined by touching contacts sleeps when every body in it is a heap body without joints
+// that was calm for kSettleWindows windows in a row; any other body in the group (a ball, a
+// kinematic platform) keeps it awake. Box2D wakes the group when anything awake touches it.
+// Two heap bodies that overlapped by more than kHeapOverlapDepth for kHeapOverlapSteps
+// steps (one fell into the other) are no longer pushed apart: they pass through each other
+// until the overlap is shallower.
 //
 // Layers: 32, named in assets/settings/physics.json, whose "ignore" list names layer
 // pairs that do not collide: "ignore": [["OnDraw", "OnDraw"], ["Ball", "UI"]].
