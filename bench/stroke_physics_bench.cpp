@@ -1,6 +1,7 @@
 // What strokes cost the physics once they are bodies:
 // - a long zig-zag scribble drawn in the playground level for 300, 1,200 or 2,400 frames and
-//   released: the worst headless frame after the release (and the pieces it was given);
+//   released: the worst headless frame after the release (and the pieces it was given); also
+//   with the level's balls thrown at the released stroke;
 // - a resting heap of short or long strokes in a level-sized box: frame p50 and p95, with
 //   bodies that settle in heaps as the game's strokes do, and with plain bodies;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
@@ -85,9 +86,10 @@ Vector2 ScribblePoint(int frame) {
 }
 
 // Draws a scribble in the playground level for `frames` frames, releases it and runs three
-// seconds; the worst frame after the release, the frame before, and the stroke's size.
-void BM_ReleaseScribble(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
+// seconds; the worst frame after the release, the frame before, and the stroke's size. With
+// a ball speed, the level's balls are thrown down at the stroke at that speed (diagonally,
+// left and right in turn) twice a second after the release.
+void ReleaseScribble(benchmark::State& state, int frames, float ballSpeed) {
   game::RegisterGameTypes();
   framework::RegisterFrameworkTypes();
   std::vector<double> worst_runs, worst_cpu_runs, drawing_runs;
@@ -119,8 +121,17 @@ void BM_ReleaseScribble(benchmark::State& state) {
       fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
       if (auto* dm = runtime.FindObjectOfType<game::DrawingManager>())
         points = static_cast<double>(dm->newVerticies.size());
+      std::vector<Rigidbody2D*> balls;
+      for (SceneObject* o : runtime.AllObjects(false))
+        if (auto* rb = o->GetComponent<Rigidbody2D>();
+            rb && rb->bodyType() == RigidbodyType2D::DYNAMIC &&
+            rb->collisionDetectionMode() == CollisionDetectionMode2D::CONTINUOUS)
+          balls.push_back(rb);
       double worst = 0, worst_cpu = 0;
       for (int f = 0; f < 180; ++f) {
+        if (ballSpeed > 0 && f % 30 == 10)
+          for (Rigidbody2D* rb : balls)
+            rb->SetVelocity({f % 60 == 10 ? ballSpeed : -ballSpeed, -ballSpeed});
         auto t0 = Clock::now();
         const double c0 = ThreadSeconds();
         runtime.Frame(1.0f / 60);
@@ -139,6 +150,15 @@ void BM_ReleaseScribble(benchmark::State& state) {
   state.counters["worst_while_drawing_ms"] = Percentile(drawing_runs, 0.5) * 1e3;
   state.counters["fixtures"] = fixtures;
   state.counters["points"] = points;
+}
+
+void BM_ReleaseScribble(benchmark::State& state) {
+  ReleaseScribble(state, static_cast<int>(state.range(0)), 0);
+}
+
+// Range: scribble frames, the balls' speed (units a second along each axis).
+void BM_ReleaseScribbleUnderBalls(benchmark::State& state) {
+  ReleaseScribble(state, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
 }
 
 // A stroke's centre line: `count` points about 0.11 apart, bending by `bend` radians in all.
@@ -289,6 +309,13 @@ BENCHMARK(BM_ReleaseScribble)
     ->Arg(300)
     ->Arg(1200)
     ->Arg(2400)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseScribbleUnderBalls)
+    ->ArgNames({"frames", "ball_speed"})
+    ->Args({1200, 10})
+    ->Args({2400, 5})
+    ->Args({2400, 10})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingHeap)
