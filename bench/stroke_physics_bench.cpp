@@ -1,7 +1,9 @@
 // What strokes cost the physics once they are bodies:
 // - a long zig-zag scribble drawn in the playground level for 300, 1,200 or 2,400 frames and
-//   released: the worst headless frame after the release (and the pieces it was given);
-// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95;
+//   released: the worst headless frame after the release (and the pieces it was given); also
+//   with the level's balls thrown at the released stroke;
+// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95, with
+//   bodies that settle in heaps as the game's strokes do, and with plain bodies;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
 // Frame times are wall-clock times of whole headless frames (input, physics, game code); the
 // scribble's worst frame is also given in the thread's processor time, which a machine shared
@@ -84,9 +86,10 @@ Vector2 ScribblePoint(int frame) {
 }
 
 // Draws a scribble in the playground level for `frames` frames, releases it and runs three
-// seconds; the worst frame after the release, the frame before, and the stroke's size.
-void BM_ReleaseScribble(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
+// seconds; the worst frame after the release, the frame before, and the stroke's size. With
+// a ball speed, the level's balls are thrown down at the stroke at that speed (diagonally,
+// left and right in turn) twice a second after the release.
+void ReleaseScribble(benchmark::State& state, int frames, float ballSpeed) {
   game::RegisterGameTypes();
   framework::RegisterFrameworkTypes();
   std::vector<double> worst_runs, worst_cpu_runs, drawing_runs;
@@ -118,8 +121,17 @@ void BM_ReleaseScribble(benchmark::State& state) {
       fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
       if (auto* dm = runtime.FindObjectOfType<game::DrawingManager>())
         points = static_cast<double>(dm->newVerticies.size());
+      std::vector<Rigidbody2D*> balls;
+      for (SceneObject* o : runtime.AllObjects(false))
+        if (auto* rb = o->GetComponent<Rigidbody2D>();
+            rb && rb->bodyType() == RigidbodyType2D::DYNAMIC &&
+            rb->collisionDetectionMode() == CollisionDetectionMode2D::CONTINUOUS)
+          balls.push_back(rb);
       double worst = 0, worst_cpu = 0;
       for (int f = 0; f < 180; ++f) {
+        if (ballSpeed > 0 && f % 30 == 10)
+          for (Rigidbody2D* rb : balls)
+            rb->SetVelocity({f % 60 == 10 ? ballSpeed : -ballSpeed, -ballSpeed});
         auto t0 = Clock::now();
         const double c0 = ThreadSeconds();
         runtime.Frame(1.0f / 60);
@@ -140,6 +152,15 @@ void BM_ReleaseScribble(benchmark::State& state) {
   state.counters["points"] = points;
 }
 
+void BM_ReleaseScribble(benchmark::State& state) {
+  ReleaseScribble(state, static_cast<int>(state.range(0)), 0);
+}
+
+// Range: scribble frames, the balls' speed (units a second along each axis).
+void BM_ReleaseScribbleUnderBalls(benchmark::State& state) {
+  ReleaseScribble(state, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+}
+
 // A stroke's centre line: `count` points about 0.11 apart, bending by `bend` radians in all.
 std::vector<Vector2> CentreLine(int count, float bend, float heading) {
   std::vector<Vector2> p{{0, 0}};
@@ -158,12 +179,14 @@ std::vector<Vector2> Outline(const std::vector<Vector2>& centre) {
 }
 
 // Strokes dropped into a box the size of a level, left to come to rest, then timed frame by
-// frame. Range: stroke count, points per stroke.
+// frame. Range: stroke count, points per stroke, whether the bodies settle in heaps (as the
+// game's stroke template has them).
 void BM_RestingHeap(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int points = static_cast<int>(state.range(1));
+  const bool settle = state.range(2) != 0;
   std::vector<double> frame_seconds;
-  double fixtures = 0, awake = 0;
+  double fixtures = 0, awake = 0, asleep_at = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
@@ -196,15 +219,29 @@ void BM_RestingHeap(benchmark::State& state) {
       o->transform()->localPosition = {x, y, 0};
       auto* rb = o->AddComponent<Rigidbody2D>();
       rb->SetMass(static_cast<float>(points));
+      rb->SetSettlesInHeaps(settle);
       o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centre));
       bodies.push_back(rb);
     }
-    for (int f = 0; f < 600; ++f) runtime.Frame(1.0f / 60);  // ten seconds to settle
+    // The first frame after which every stroke sleeps (frames from the drop).
+    int asleep_frame = 0;
+    auto noteSleep = [&](int frame) {
+      if (asleep_frame) return;
+      for (Rigidbody2D* rb : bodies)
+        if (rb->IsAwake()) return;
+      asleep_frame = frame;
+    };
+    for (int f = 0; f < 600; ++f) {  // ten seconds to settle
+      runtime.Frame(1.0f / 60);
+      noteSleep(f + 1);
+    }
     for (int f = 0; f < 300; ++f) {
       auto t0 = Clock::now();
       runtime.Frame(1.0f / 60);
       frame_seconds.push_back(Seconds(t0, Clock::now()));
+      noteSleep(601 + f);
     }
+    asleep_at = asleep_frame / 60.0;
     fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
     awake = 0;
     for (Rigidbody2D* rb : bodies) awake += rb->IsAwake() ? 1 : 0;
@@ -214,6 +251,7 @@ void BM_RestingHeap(benchmark::State& state) {
   state.counters["p95_ms"] = Percentile(frame_seconds, 0.95) * 1e3;
   state.counters["fixtures"] = fixtures;
   state.counters["awake"] = awake;
+  state.counters["all_asleep_at_s"] = asleep_at;  // 0: never in the 15 seconds
 }
 
 // Pieces of one stroke by its shape (counter "pieces"), and the time to decompose it.
@@ -273,11 +311,21 @@ BENCHMARK(BM_ReleaseScribble)
     ->Arg(2400)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseScribbleUnderBalls)
+    ->ArgNames({"frames", "ball_speed"})
+    ->Args({1200, 10})
+    ->Args({2400, 5})
+    ->Args({2400, 10})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingHeap)
-    ->ArgNames({"strokes", "points"})
-    ->Args({200, 5})
-    ->Args({500, 5})
-    ->Args({200, 14})
+    ->ArgNames({"strokes", "points", "settle"})
+    ->Args({200, 5, 1})
+    ->Args({500, 5, 1})
+    ->Args({200, 14, 1})
+    ->Args({200, 5, 0})
+    ->Args({500, 5, 0})
+    ->Args({200, 14, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiecesPerStroke)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

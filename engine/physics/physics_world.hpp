@@ -5,6 +5,20 @@
 // their transforms and then sends the contact notifications of that step: one begin or
 // end per collider pair, to the components of both objects.
 //
+// Heaps (bodies that settle in heaps, Rigidbody2D::settlesInHeaps): a pile of bodies is one
+// Box2D island, which sleeps only when every body in it stays under Box2D's small sleep
+// speeds for half a second, and in a heap some body always jitters above them. Over windows
+// of kSettleWindowSteps steps, a heap body is calm when no step of it was faster than
+// kSettlePeakSpeed or kSettlePeakTurn and either it moved and turned less than kSettleSpeed
+// and kSettleTurn times the window's time (jitter that goes nowhere) or no step of it was
+// faster than those (only Box2D's overlap correction nudged it). A group of awake bodies
+// joined by touching contacts sleeps when every body in it is a heap body without joints
+// that was calm for kSettleWindows windows in a row; any other body in the group (a ball, a
+// kinematic platform) keeps it awake. Box2D wakes the group when anything awake touches it.
+// Two heap bodies that overlapped by more than kHeapOverlapDepth for kHeapOverlapSteps
+// steps (one fell into the other) are no longer pushed apart: they pass through each other
+// until the overlap is shallower.
+//
 // Layers: 32, named in assets/settings/physics.json, whose "ignore" list names layer
 // pairs that do not collide: "ignore": [["OnDraw", "OnDraw"], ["Ball", "UI"]].
 #include <memory>
@@ -34,6 +48,14 @@ class PhysicsWorld : public EngineSystem {
  public:
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
+  static constexpr int kSettleWindowSteps = 25;  // half a second of 0.02 s steps
+  static constexpr int kSettleWindows = 2;
+  static constexpr float kSettleSpeed = 0.05f;       // m/s, distance over a window's time
+  static constexpr float kSettleTurn = 20.0f;        // degrees/s, turn over a window's time
+  static constexpr float kSettlePeakSpeed = 1.0f;    // m/s, any step
+  static constexpr float kSettlePeakTurn = 90.0f;    // degrees/s, any step
+  static constexpr float kHeapOverlapDepth = 0.07f;  // half a stroke's width
+  static constexpr int kHeapOverlapSteps = 25;
 
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;

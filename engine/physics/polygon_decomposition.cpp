@@ -947,36 +947,6 @@ std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& o
   return decomposer.Pieces();
 }
 
-namespace {
-
-// The least of the band's length along its centre line and of each rung's reach square to
-// the step of the centre line that starts at it (the last rung: the step that ends at it), as
-// the drawing manager builds a stroke's rungs; rungs come in band order.
-template <class Pair>
-float BandThicknessOf(const std::vector<Pair>& pairs) {
-  double along = 0;
-  float across = std::numeric_limits<float>::infinity();
-  Vector2 dir;
-  bool stepped = false;
-  for (std::size_t q = 0; q + 1 < pairs.size(); ++q) {
-    const Vector2 rung = pairs[q].b - pairs[q].a;
-    const Vector2 next = pairs[q + 1].b - pairs[q + 1].a;
-    const Vector2 step = (pairs[q + 1].a + next * 0.5f) - (pairs[q].a + rung * 0.5f);
-    const float length = step.Magnitude();
-    if (!(length > 0)) continue;
-    along += length;
-    dir = step / length;
-    stepped = true;
-    across = std::min(across, std::fabs(dir.x * rung.y - dir.y * rung.x));
-  }
-  if (!stepped) return 0;
-  const Vector2 last = pairs.back().b - pairs.back().a;
-  across = std::min(across, std::fabs(dir.x * last.y - dir.y * last.x));
-  return std::min(across, static_cast<float>(along));
-}
-
-}  // namespace
-
 void BandDecomposer::Clear() {
   pairs_.clear();
   quads_.clear();
@@ -987,6 +957,9 @@ void BandDecomposer::Clear() {
   piece_dep_.clear();
   band_path_ = false;
   band_thickness_ = 0;
+  band_across_.clear();
+  band_along_.clear();
+  band_dir_.clear();
   main_ = 0;
 }
 
@@ -1253,6 +1226,41 @@ bool BandDecomposer::MergeRun(std::size_t s, std::size_t e, int main, std::vecto
   return IsValidBox2DPiece(out);
 }
 
+// The least of the band's length along its centre line and of each rung's reach square to
+// the step of the centre line that starts at it (the last rung: the step that ends at it), as
+// the drawing manager builds a stroke's rungs. Kept as running values over the quads, so that
+// only the quads from the first changed one are measured again.
+void BandDecomposer::UpdateBandThickness(std::size_t first_changed_quad) {
+  const std::size_t quad_count = pairs_.size() > 0 ? pairs_.size() - 1 : 0;
+  band_across_.resize(quad_count);
+  band_along_.resize(quad_count);
+  band_dir_.resize(quad_count);
+  for (std::size_t q = first_changed_quad; q < quad_count; ++q) {
+    const Vector2 rung = pairs_[q].b - pairs_[q].a;
+    const Vector2 next = pairs_[q + 1].b - pairs_[q + 1].a;
+    const Vector2 step = (pairs_[q + 1].a + next * 0.5f) - (pairs_[q].a + rung * 0.5f);
+    const float length = step.Magnitude();
+    float across = q > 0 ? band_across_[q - 1] : std::numeric_limits<float>::infinity();
+    double along = q > 0 ? band_along_[q - 1] : 0;
+    Vector2 dir = q > 0 ? band_dir_[q - 1] : Vector2{};
+    if (length > 0) {
+      dir = step / length;
+      along += length;
+      across = std::min(across, std::fabs(dir.x * rung.y - dir.y * rung.x));
+    }
+    band_across_[q] = across;
+    band_along_[q] = along;
+    band_dir_[q] = dir;
+  }
+  if (quad_count == 0 || !(band_along_.back() > 0)) {
+    band_thickness_ = 0;
+    return;
+  }
+  const Vector2 last = pairs_.back().b - pairs_.back().a, dir = band_dir_.back();
+  band_thickness_ = std::min({band_across_.back(), std::fabs(dir.x * last.y - dir.y * last.x),
+                              static_cast<float>(band_along_.back())});
+}
+
 std::size_t BandDecomposer::Update(const std::vector<Vector2>& outline) {
   scratch_points_.clear();
   for (Vector2 p : outline)
@@ -1283,7 +1291,7 @@ std::size_t BandDecomposer::Update(const std::vector<Vector2>& outline) {
   }
   if (quad_count < quads_.size()) first_changed_quad = std::min(first_changed_quad, quad_count);
   pairs_.swap(scratch_pairs_);
-  band_thickness_ = BandThicknessOf(pairs_);
+  UpdateBandThickness(first_changed_quad);
   quads_.resize(quad_count);
   quad_pieces_.resize(2 * quad_count);
   for (std::size_t q = 0; q < quad_count; ++q)

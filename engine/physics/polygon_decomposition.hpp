@@ -101,6 +101,7 @@ class BandDecomposer {
   };
 
   void DecomposeQuad(std::size_t q);
+  void UpdateBandThickness(std::size_t first_changed_quad);
   bool AssembleBandPieces(std::size_t first_changed_quad, std::size_t* first_changed_piece);
   // Whether quad q may be part of a merged run: pieces that turn the main way, no lobe.
   bool Mergeable(std::size_t q, int main) const;
@@ -121,6 +122,11 @@ class BandDecomposer {
   std::vector<Vector2> scratch_points_;
   bool band_path_ = false;
   float band_thickness_ = 0;
+  // For each quad, over the quads up to it: the least rung reach, the centre line's length and
+  // its last direction (see UpdateBandThickness).
+  std::vector<float> band_across_;
+  std::vector<double> band_along_;
+  std::vector<Vector2> band_dir_;
   bool even_ = false;  // an even point count: no pair of a point with itself
 };
 

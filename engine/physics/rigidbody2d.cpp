@@ -25,7 +25,8 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
       .Field("angularDamping", &Rigidbody2D::angularDamping_)
       .Field("gravityScale", &Rigidbody2D::gravityScale_)
       .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
-      .Field("collisionDetectionMode", &Rigidbody2D::collisionDetection_);
+      .Field("collisionDetectionMode", &Rigidbody2D::collisionDetection_)
+      .Field("settlesInHeaps", &Rigidbody2D::settlesInHeaps_);
 }
 
 Rigidbody2D::Rigidbody2D() : state_(std::make_unique<detail::BodyState>()) {}

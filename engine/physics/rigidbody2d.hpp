@@ -61,6 +61,12 @@ class Rigidbody2D : public Component {
   void SetFreezeRotation(bool freeze);
   CollisionDetectionMode2D collisionDetectionMode() const { return collisionDetection_; }
   void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
+  // Off by default. On, for bodies that lie in heaps such as strokes (never a ball): the
+  // world puts the body to sleep with every body it touches once all of them have settled,
+  // even while a heap's jitter keeps Box2D's own sleep from them, and two such bodies that
+  // overlap deeply pass through each other rather than fight (see PhysicsWorld).
+  bool settlesInHeaps() const { return settlesInHeaps_; }
+  void SetSettlesInHeaps(bool on) { settlesInHeaps_ = on; }
 
   float mass() const { return mass_; }
   void SetMass(float mass);  // at least 0.0001
@@ -102,6 +108,7 @@ class Rigidbody2D : public Component {
   float gravityScale_ = 1;
   bool freezeRotation_ = false;
   CollisionDetectionMode2D collisionDetection_ = CollisionDetectionMode2D::DISCRETE;
+  bool settlesInHeaps_ = false;
   bool explicitCenter_ = false;
   Vector2 centerOfMass_;
   // Kept while the body is not in the world.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct BodyState {
   Vector2 moveTarget;
   float rotateTarget = 0;
   int depth = 0;
+  // Heap settling (WorldImpl::SettleRestingGroups): the current window of the body (steps
+  // so far, -1 for none), where it started, the fastest step in it, and how many windows in
+  // a row were calm.
+  int windowSteps = -1;
+  float windowSeconds = 0;
+  b2Vec2 windowStart{0, 0};
+  float windowStartAngle = 0;
+  float windowPeakSpeed = 0, windowPeakTurn = 0;
+  int calmWindows = 0;
   // Set for each step with continuous collision: whether this body moves fast enough to need
   // it, its pieces, and whether it is a body of many pieces whose contacts sit the
   // continuous pass out (see WorldImpl::Spared); dirty: some of those contacts were updated
@@ -99,6 +109,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   // of it (see Spared).
   static constexpr std::size_t kManyPieces = 16;
   void DeliverNotifications();
+  // After a step: puts groups of settled bodies to sleep (see PhysicsWorld).
+  void SettleRestingGroups(float dt);
 
   void ApplyMass(Rigidbody2D& rb);
   void ApplyBodySettings(Rigidbody2D& rb);
@@ -139,6 +151,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   bool Spared(b2Contact* contact) const;
+  void LeaveOutDeepHeapOverlap(b2Contact* contact);
   void SpareContactsOf(BodyState& body);
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -158,6 +171,11 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Deliver(const Event& e, bool sideA);
   void Compact();
 
+  int settleSteps_ = 0;
+  std::vector<b2Body*> settleBodies_;
+  std::vector<int> settleGroup_;
+  std::unordered_map<b2Contact*, int> deepSteps_;  // deep contacts of heap bodies, for how long
+  std::vector<char> settleRestless_;
   uint64_t epoch_ = 1;
   uint64_t nextOrder_ = 1;
   bool bodyOrderDirty_ = true;

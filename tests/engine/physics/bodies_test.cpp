@@ -164,7 +164,8 @@ TEST(RigidbodyTest, MovePositionSweepsAKinematicBodyThere) {
 }
 
 namespace {
-// A heap of boxes, balls and polygons dropped into a cup; the hash of every placement.
+// A heap of boxes, balls and polygons (which settle in heaps) dropped into a cup; the hash
+// of every placement.
 uint64_t RunHeap() {
   World s;
   s.Box("Floor", {0, -4}, {12, 1});
@@ -181,7 +182,7 @@ uint64_t RunHeap() {
       o->transform()->localRotation = 10.0f * static_cast<float>(i);
     } else {
       o = s.Object(fmt::format("P{}", i), at);
-      o->AddComponent<Rigidbody2D>();
+      o->AddComponent<Rigidbody2D>()->SetSettlesInHeaps(true);
       o->AddComponent<PolygonCollider2D>()->SetPoints(
           {{-0.5f, 0}, {0.5f, 0}, {0.5f, 0.6f}, {0, 0.1f}, {-0.5f, 0.6f}});
     }

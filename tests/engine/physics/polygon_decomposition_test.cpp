@@ -397,6 +397,17 @@ TEST(PolygonDecomposition, BandThicknessIsTheStrokeWidth) {
   BandDecomposer general;
   general.Update({{0, 0}, {2, 0}, {0, 1}, {2, 1}, {1, -1}});  // crosses itself
   EXPECT_EQ(general.BandThickness(), 0) << "unknown off the band path";
+  // A stroke growing point by point is measured as a fresh one is.
+  const Polygon path = RandomStroke(random, 60, 0.8f);
+  BandDecomposer growing;
+  for (std::size_t n = 2; n <= path.size(); ++n) {
+    const Polygon outline =
+        StrokeOutline(Polygon(path.begin(), path.begin() + static_cast<long>(n)), 0.14f, 0.14f);
+    growing.Update(outline);
+    BandDecomposer fresh;
+    fresh.Update(outline);
+    ASSERT_EQ(growing.BandThickness(), fresh.BandThickness()) << n << " points";
+  }
 }
 
 TEST(PolygonDecomposition, LongBandsAreCovered) {
