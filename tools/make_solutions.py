@@ -68,7 +68,7 @@ SOLUTIONS = {
     "Level18": [(30, [(0.4, 1.82), (-1.6, 1.5)], 15)],
     # Level 19: one ramp from post to post through the key; the lid slides back under the
     # three balls.
-    "Level19": [(30, [(-0.55, 1.6), (1.75, 0.0)], 15)],
+    "Level19": [(30, [(-1.1, 1.6), (1.75, 0.0)], 15)],
     # Level 20: a ramp from the post through the key to the shelf; the ball drops past the
     # shelf onto the bridge the key grew.
     "Level20": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
