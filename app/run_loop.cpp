@@ -1,9 +1,12 @@
 #include "app/run_loop.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "app/adverts.hpp"
 #include "app/asset_check.hpp"
@@ -16,6 +19,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/output_file.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/render/screen.hpp"
@@ -73,8 +77,10 @@ float StepRan(const engine::Runtime& runtime, float timeScale) {
 }
 
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
-                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
+                   std::vector<double>* frameTimes) {
   uint64_t n = 0;
+  auto last = std::chrono::steady_clock::now();
   while (n < limit) {
     uint64_t next = runtime.frameCount() + 1;
     if (player) player->BeforeFrame(next, input, runtime);
@@ -91,6 +97,11 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     if (recorder) recorder->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
+    if (frameTimes) {
+      auto now = std::chrono::steady_clock::now();
+      frameTimes->push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    }
     if (runtime.quitRequested()) break;
     if (player && player->over(frame)) break;
   }
@@ -213,8 +224,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   } else if (o.headless) {
     limit = kDefaultHeadlessFrames;
   }
+  std::vector<double> frameTimes;
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
-            limit);
+            limit, o.frameTimes.empty() ? nullptr : &frameTimes);
   if (!runtime.quitRequested()) runtime.Quit();
 
   int status = EXIT_OK;
@@ -223,6 +235,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     status = Usage(err, "--screenshot: " + error);
   if (!o.dump.empty() && !WriteDump(runtime, o.dump, error))
     status = Usage(err, "--dump: " + error);
+  if (!o.frameTimes.empty()) {
+    std::string text;
+    for (double ms : frameTimes) text += fmt::format("{:.3f}\n", ms);
+    if (!engine::WriteOutputFile(o.frameTimes, text, error))
+      status = Usage(err, "--frame-times: " + error);
+  }
   if (recorder && !ReplayFile::Save(recorder->Finish(runtime.frameCount()), o.record, error))
     status = Usage(err, "--record: " + error);
   if (player && status == EXIT_OK) {

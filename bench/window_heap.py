@@ -14,13 +14,15 @@ the window in phases:
   bodies: the same picture with next to no physics, so what is left is drawing;
 - "one": a single stroke (the cost of an almost empty screen).
 
-Each phase runs the window twice, for the frames before the timed ones and for those
-plus the timed ones. The difference of the two wall-clock times over the timed frames is
-the time of a frame (start-up, loading and the frames before cancel out). Each phase is
-measured --repeat times and the median is reported with the spread. The window holds
-frames to 60 a second at most, so 60 is the best a phase can show. The machine's load
-(other programs on it slow the software rasteriser's threads as well) is printed with
-the result; --cpus pins the app (and the rasteriser's threads) to the given cores.
+Each phase is one run of the window for the frames before the timed ones and the timed
+ones; the app writes how long every frame took (--frame-times: wall clock from the end of
+one frame's presenting to the end of the next one's), and the timed frames give the frames
+a second (their number over their total time) and the median and 95th percentile frame.
+Start-up and loading are not in it. Each phase is run --repeat times; the median run is
+reported with the range of all. The window holds frames to 60 a second at most, so 60 is
+the best a phase can show. The machine's load (other programs slow the software
+rasteriser's threads as well) is printed with each result; --cpus pins the app (and the
+rasteriser's threads) to the given cores.
 Run it on a display (DISPLAY, e.g. under Xvfb).
 """
 import argparse
@@ -33,7 +35,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WIDTH = 0.14
@@ -96,17 +97,29 @@ def scene(count, points):
     return {"objects": objects}
 
 
-def run(cmd, frames, limit):
-    """Seconds the window took for `frames` frames; None when it took longer than `limit`."""
-    start = time.monotonic()
+SEEN = set()  # lines of the app's log already shown
+
+
+def run(cmd, frames, timed, limit, scratch):
+    """The last `timed` frame lengths (ms) of a run of `frames` frames; None when the run took
+    longer than `limit` seconds."""
+    log = os.path.join(scratch, "frame-times.txt")
     try:
-        result = subprocess.run(cmd + ["--frames", str(frames)], capture_output=True, text=True,
-                                timeout=limit)
+        result = subprocess.run(cmd + ["--frames", str(frames), "--frame-times", log],
+                                capture_output=True, text=True, timeout=limit)
     except subprocess.TimeoutExpired:
         return None
     if result.returncode != 0:
         sys.exit("the app failed: " + (result.stderr or result.stdout).strip())
-    return time.monotonic() - start
+    for line in result.stderr.splitlines():
+        if "drawing with the" in line and line not in SEEN:
+            SEEN.add(line)
+            print("the app says: " + line.strip())
+    with open(log) as f:
+        ms = [float(line) for line in f if line.strip()]
+    if len(ms) != frames:
+        sys.exit("the app ran %d frames of %d" % (len(ms), frames))
+    return ms[-timed:]
 
 
 def settle(app, assets, data, frames):
@@ -186,25 +199,26 @@ def main():
             cmd = pin + [args.app, "--assets", assets, "--data-dir", data, "--scene", name,
                          "--mute", "--size", args.size]
             load = os.getloadavg()[0]
-            frames = []
+            runs = []
             for _ in range(args.repeat):
-                short = run(cmd, before, args.limit)
-                long = run(cmd, before + timed, args.limit) if short is not None else None
-                if long is None:
-                    frames = None
+                ms = run(cmd, before + timed, timed, args.limit, scratch)
+                if ms is None:
+                    runs = None
                     break
-                frames.append((long - short) / timed)
+                ms.sort()
+                runs.append((1e3 * timed / sum(ms), statistics.median(ms),
+                             ms[min(len(ms) - 1, int(0.95 * len(ms)))]))
             load = max(load, os.getloadavg()[0])
-            if frames is None:
+            if runs is None:
                 print("%-8s frames %d to %d: a run took longer than %g s (the frame rate"
                       " collapsed)" % (phase, before, before + timed, args.limit))
                 continue
-            ms = sorted(f * 1e3 for f in frames)
-            mid = statistics.median(ms)
-            print("%-8s frames %4d to %4d: %6.2f ms a frame, %5.1f frames a second"
-                  " (median of %d; %.1f to %.1f fps; load average up to %.1f)"
-                  % (phase, before, before + timed, mid, 1e3 / mid, len(ms), 1e3 / ms[-1],
-                     1e3 / ms[0], load))
+            runs.sort()
+            fps, p50, p95 = runs[len(runs) // 2]
+            print("%-8s frames %4d to %4d: %5.1f frames a second, frame p50 %5.2f ms, p95 %5.2f"
+                  " ms (median of %d runs; %.1f to %.1f fps; load average up to %.1f)"
+                  % (phase, before, before + timed, fps, p50, p95, len(runs), runs[0][0],
+                     runs[-1][0], load), flush=True)
     return 0
 
 
