@@ -3,12 +3,15 @@
 //   released: the worst headless frame after the release (and the pieces it was given);
 // - a resting heap of short or long strokes in a level-sized box: frame p50 and p95;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
-// Frame times are wall-clock times of whole headless frames (input, physics, game code).
+// Frame times are wall-clock times of whole headless frames (input, physics, game code); the
+// scribble's worst frame is also given in the thread's processor time, which a machine shared
+// with other work disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -56,6 +59,12 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -80,7 +89,7 @@ void BM_ReleaseScribble(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   game::RegisterGameTypes();
   framework::RegisterFrameworkTypes();
-  std::vector<double> worst_runs, drawing_runs;
+  std::vector<double> worst_runs, worst_cpu_runs, drawing_runs;
   double fixtures = 0, points = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -109,19 +118,23 @@ void BM_ReleaseScribble(benchmark::State& state) {
       fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
       if (auto* dm = runtime.FindObjectOfType<game::DrawingManager>())
         points = static_cast<double>(dm->newVerticies.size());
-      double worst = 0;
+      double worst = 0, worst_cpu = 0;
       for (int f = 0; f < 180; ++f) {
         auto t0 = Clock::now();
+        const double c0 = ThreadSeconds();
         runtime.Frame(1.0f / 60);
+        worst_cpu = std::max(worst_cpu, ThreadSeconds() - c0);
         worst = std::max(worst, Seconds(t0, Clock::now()));
       }
       worst_runs.push_back(worst);
+      worst_cpu_runs.push_back(worst_cpu);
       drawing_runs.push_back(drawing_worst);
     }
     ResetGame();
     state.ResumeTiming();
   }
   state.counters["worst_after_release_ms"] = Percentile(worst_runs, 0.5) * 1e3;
+  state.counters["worst_after_release_cpu_ms"] = Percentile(worst_cpu_runs, 0.5) * 1e3;
   state.counters["worst_while_drawing_ms"] = Percentile(drawing_runs, 0.5) * 1e3;
   state.counters["fixtures"] = fixtures;
   state.counters["points"] = points;

@@ -75,6 +75,13 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 25: a ramp from the wall bracket to the post drops the ball on the ferry, which
+    # carries it into the hanging key; the gate in the lane sinks.
+    "Level25": [(90, [(2.4, 2.02), (0.0, 1.5)], 15)],
+    # Level 26: gravity pulls up; a stroke hung from the two hangers leads the rising ball
+    # through the key to the down switch, then falls onto the ledge and the post and rolls
+    # the ball into the opened cup.
+    "Level26": [(135, [(-1.85, -0.5), (1.5, 0.85)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.

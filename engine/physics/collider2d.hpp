@@ -30,6 +30,9 @@ struct ColliderGeometry {
   std::vector<std::vector<Vector2>> polygons;                         // convex pieces
   const std::vector<std::vector<Vector2>>* cachedPolygons = nullptr;  // more, kept by the collider
   std::vector<std::vector<Vector2>> chains;                           // open polylines
+  // How thin the region the pieces cover is at its thinnest (skin not included), when the
+  // collider knows it better than its pieces do (a stroke's band: its width); 0: unknown.
+  float regionThickness = 0;
 };
 
 class Collider2D : public Component {

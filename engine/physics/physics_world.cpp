@@ -393,6 +393,15 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
   };
   addPolygons(geometry.polygons);
   if (geometry.cachedPolygons) addPolygons(*geometry.cachedPolygons);
+  // A length in collider space is at least the smaller singular value of the map in body space.
+  {
+    const double f =
+        double(m[0]) * m[0] + double(m[1]) * m[1] + double(m[2]) * m[2] + double(m[3]) * m[3];
+    const double det = std::fabs(double(m[0]) * m[3] - double(m[1]) * m[2]);
+    const double least =
+        std::sqrt(std::max(0.0, 0.5 * (f - std::sqrt(std::max(0.0, f * f - 4 * det * det)))));
+    st.regionThickness = static_cast<float>(geometry.regionThickness * least);
+  }
   st.pieceSources = std::move(sources);
   st.pieceShapes = std::move(sourceShapes);
   st.pieceShapeData = std::move(sourceShapeData);
@@ -634,17 +643,19 @@ void WorldImpl::Sync() {
 
 namespace {
 
-// How thick a shape is where it is thinnest (the skin included) and how far it reaches from
-// the body's origin.
+// How thick a shape is where it is thinnest (the skin included) and how far its core (the
+// circle's centre, the polygon's or edge's vertices, without the skin) reaches from the
+// body's origin. Turning moves a shape no farther than it moves its core: a circle turning
+// about its own centre does not move at all.
 void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
   switch (s.kind) {
     case ShapeData::CIRCLE:
       thickness = 2 * s.radius;
-      reach = s.v[0].Length() + s.radius;
+      reach = s.v[0].Length();
       return;
     case ShapeData::EDGE:
       thickness = 2 * s.radius;
-      reach = std::max(s.v[0].Length(), s.v[1].Length()) + s.radius;
+      reach = std::max(s.v[0].Length(), s.v[1].Length());
       return;
     case ShapeData::POLYGON: {
       float width = std::numeric_limits<float>::infinity();
@@ -660,7 +671,6 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
         reach = std::max(reach, s.v[i].Length());
       }
       thickness = width + 2 * s.radius;
-      reach += s.radius;
       return;
     }
   }
@@ -674,8 +684,15 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
 // released stroke of many pieces lying on a wall finds an impact for each piece. It is only
 // needed when something can pass through what it may hit within one step: it is on for a
 // step in which a body moves more than half the thickness of the thinner of the two (every
-// collider with its skin; kinematic bodies and bullets against the thinnest dynamic one).
+// collider with its skin: a stroke as thick as its band, however thin a piece of it is, others
+// as their thinnest shape; kinematic bodies and bullets against the thinnest dynamic one).
 bool WorldImpl::NeedsContinuousCollision(float dt) {
+  spared_.clear();
+  for (Rigidbody2D* rb : bodies) {
+    BodyState& b = *rb->state_;
+    b.continuous = b.spared = b.dirty = false;
+    b.pieces = 0;
+  }
   float thinnest = std::numeric_limits<float>::infinity();
   for (Collider2D* c : colliders) {
     ColliderState& st = *c->state_;
@@ -689,11 +706,14 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
         st.thickness = std::min(st.thickness, thickness);
         st.reach = std::max(st.reach, reach);
       }
+      if (st.regionThickness > 0) st.thickness = st.regionThickness + 2 * b2_polygonRadius;
       st.sizeKnown = true;
     }
+    if (st.attached) st.attached->state_->pieces += st.fixtures.size();
     if (st.body->GetType() == b2_dynamicBody) thinnest = std::min(thinnest, st.thickness);
   }
   if (!std::isfinite(thinnest)) return false;  // nothing dynamic that could pass through
+  bool any = false;
   for (Collider2D* c : colliders) {
     const ColliderState& st = *c->state_;
     const b2Body* b = st.body;
@@ -709,9 +729,73 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
         (b->GetLinearVelocity().Length() +
          std::fabs(b->GetAngularVelocity()) * (st.reach + b->GetLocalCenter().Length())) *
         dt;
-    if (!(travel <= 0.5f * passable)) return true;
+    if (!(travel <= 0.5f * passable)) {
+      any = true;
+      if (st.attached) st.attached->state_->continuous = true;
+    }
   }
-  return false;
+  if (!any) return false;
+  for (Rigidbody2D* rb : bodies) {
+    BodyState& b = *rb->state_;
+    if (b.body && b.body->GetType() == b2_dynamicBody && b.body->IsAwake() && !b.continuous &&
+        !b.body->IsBullet() && b.pieces >= kManyPieces) {
+      b.spared = true;
+      spared_.push_back(&b);
+    }
+  }
+  return true;
+}
+
+// Box2D's continuous pass re-synchronises every piece of a body each time the body takes part
+// in an impact, and re-computes the impact time of every contact of it: for a stroke of
+// hundreds of pieces lying on the level that is a millisecond an impact. A body of many
+// pieces that moves too slowly to need continuous collision sits the pass out: its contacts
+// with bodies that do not need it either are disabled for the rest of the step once the
+// regular solve has dealt with them (Box2D's solve reports them before its continuous pass,
+// and enables every contact again at the next step). A fast ball's impact on such a stroke
+// keeps its continuous collision: that contact stays in the pass.
+bool WorldImpl::Spared(b2Contact* contact) const {
+  const auto* ra =
+      reinterpret_cast<Rigidbody2D*>(contact->GetFixtureA()->GetBody()->GetUserData().pointer);
+  const auto* rb =
+      reinterpret_cast<Rigidbody2D*>(contact->GetFixtureB()->GetBody()->GetUserData().pointer);
+  const BodyState* a = ra ? ra->state_.get() : nullptr;
+  const BodyState* b = rb ? rb->state_.get() : nullptr;
+  if ((a && a->continuous) || (b && b->continuous)) return false;
+  return (a && a->spared) || (b && b->spared);
+}
+
+void WorldImpl::SpareContactsOf(BodyState& body) {
+  body.dirty = false;
+  for (b2ContactEdge* e = body.body->GetContactList(); e; e = e->next)
+    if (e->contact->IsEnabled() && Spared(e->contact)) e->contact->SetEnabled(false);
+}
+
+void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
+  if (!solved_) return;  // the step's collision pass, before its solve
+  // The continuous pass updated this contact again: it and its bodies' other contacts.
+  for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+        rb && rb->state_->spared)
+      rb->state_->dirty = true;
+  if (Spared(contact)) contact->SetEnabled(false);
+}
+
+void WorldImpl::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+  if (spared_.empty()) return;
+  if (!solved_) {
+    // The first island solved: no contact that touches nothing is in an island, so those of
+    // the spared bodies can go now; touching ones go as their island reports them.
+    solved_ = true;
+    for (BodyState* b : spared_)
+      for (b2ContactEdge* e = b->body->GetContactList(); e; e = e->next)
+        if (!e->contact->IsTouching() && Spared(e->contact)) e->contact->SetEnabled(false);
+  }
+  if (Spared(contact)) contact->SetEnabled(false);
+  for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+        rb && rb->state_->dirty)
+      SpareContactsOf(*rb->state_);
 }
 
 void WorldImpl::Step(float dt) {
@@ -736,7 +820,10 @@ void WorldImpl::Step(float dt) {
     st.moveQueued = st.rotateQueued = false;
   }
   world.SetContinuousPhysics(NeedsContinuousCollision(dt));
+  solved_ = false;
   world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+  solved_ = false;
+  spared_.clear();
   for (auto& s : moved) {
     if (!s.rb->state_->body) continue;
     s.rb->state_->body->SetLinearVelocity(s.v);

@@ -49,6 +49,7 @@ const std::vector<std::vector<Vector2>>& PolygonCollider2D::pieces() const {
 
 void PolygonCollider2D::BuildGeometry(ColliderGeometry& out) const {
   out.cachedPolygons = &pieces();
+  out.regionThickness = decomposer_ && points_.size() >= 3 ? decomposer_->BandThickness() : 0;
 }
 
 Json PolygonCollider2D::DescribeState() const {

@@ -947,6 +947,36 @@ std::vector<std::vector<Vector2>> DecomposePolygon(const std::vector<Vector2>& o
   return decomposer.Pieces();
 }
 
+namespace {
+
+// The least of the band's length along its centre line and of each rung's reach square to
+// the step of the centre line that starts at it (the last rung: the step that ends at it), as
+// the drawing manager builds a stroke's rungs; rungs come in band order.
+template <class Pair>
+float BandThicknessOf(const std::vector<Pair>& pairs) {
+  double along = 0;
+  float across = std::numeric_limits<float>::infinity();
+  Vector2 dir;
+  bool stepped = false;
+  for (std::size_t q = 0; q + 1 < pairs.size(); ++q) {
+    const Vector2 rung = pairs[q].b - pairs[q].a;
+    const Vector2 next = pairs[q + 1].b - pairs[q + 1].a;
+    const Vector2 step = (pairs[q + 1].a + next * 0.5f) - (pairs[q].a + rung * 0.5f);
+    const float length = step.Magnitude();
+    if (!(length > 0)) continue;
+    along += length;
+    dir = step / length;
+    stepped = true;
+    across = std::min(across, std::fabs(dir.x * rung.y - dir.y * rung.x));
+  }
+  if (!stepped) return 0;
+  const Vector2 last = pairs.back().b - pairs.back().a;
+  across = std::min(across, std::fabs(dir.x * last.y - dir.y * last.x));
+  return std::min(across, static_cast<float>(along));
+}
+
+}  // namespace
+
 void BandDecomposer::Clear() {
   pairs_.clear();
   quads_.clear();
@@ -956,6 +986,7 @@ void BandDecomposer::Clear() {
   piece_end_.clear();
   piece_dep_.clear();
   band_path_ = false;
+  band_thickness_ = 0;
   main_ = 0;
 }
 
@@ -1252,6 +1283,7 @@ std::size_t BandDecomposer::Update(const std::vector<Vector2>& outline) {
   }
   if (quad_count < quads_.size()) first_changed_quad = std::min(first_changed_quad, quad_count);
   pairs_.swap(scratch_pairs_);
+  band_thickness_ = BandThicknessOf(pairs_);
   quads_.resize(quad_count);
   quad_pieces_.resize(2 * quad_count);
   for (std::size_t q = 0; q < quad_count; ++q)

@@ -79,6 +79,12 @@ class BandDecomposer {
   const std::vector<std::vector<Vector2>>& Pieces() const { return pieces_; }
   // Whether the last Update used the band path (false: the general path).
   bool UsedBandPath() const { return band_path_; }
+  // Band path: how thin the band is at its thinnest, the least of its length along the centre
+  // line (through the rungs' midpoints) and of each rung's reach square to the centre line's
+  // step from it (a stroke's width). Passing through the pieces means crossing the band,
+  // however thin a single piece is (a fold's triangle, a thinned corner). 0 on the general
+  // path.
+  float BandThickness() const { return band_path_ ? band_thickness_ : 0; }
   void Clear();
 
  private:
@@ -114,6 +120,7 @@ class BandDecomposer {
   std::vector<Pair> scratch_pairs_;
   std::vector<Vector2> scratch_points_;
   bool band_path_ = false;
+  float band_thickness_ = 0;
   bool even_ = false;  // an even point count: no pair of a point with itself
 };
 

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +39,13 @@ struct BodyState {
   Vector2 moveTarget;
   float rotateTarget = 0;
   int depth = 0;
+  // Set for each step with continuous collision: whether this body moves fast enough to need
+  // it, its pieces, and whether it is a body of many pieces whose contacts sit the
+  // continuous pass out (see WorldImpl::Spared); dirty: some of those contacts were updated
+  // again by the pass.
+  bool continuous = false;
+  std::size_t pieces = 0;
+  bool spared = false, dirty = false;
 };
 
 struct ColliderState {
@@ -62,8 +70,11 @@ struct ColliderState {
   Vector2 seenPosition;  // own static body: the transform placement it follows
   float seenRotation = 0;
   uint64_t order = 0;  // registration order, the last tie break of point queries
-  // Measured from the shapes when first needed: the thinnest shape's thickness (skin
-  // included) and how far the shapes reach from the body's origin.
+  // The collider's own account of how thin its region is, in body space (0: unknown).
+  float regionThickness = 0;
+  // Measured from the shapes when first needed: the thickness (skin included) of the region
+  // where the collider knows it, else of the thinnest shape; and how far the shapes' cores (no
+  // skin) reach from the body's origin.
   bool sizeKnown = false;
   float thickness = 0, reach = 0;
 };
@@ -84,6 +95,9 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Step(float dt);
   // Whether the coming step needs Box2D's continuous collision (see the definition).
   bool NeedsContinuousCollision(float dt);
+  // Bodies of at least this many pieces whose motion needs no continuous collision keep out
+  // of it (see Spared).
+  static constexpr std::size_t kManyPieces = 16;
   void DeliverNotifications();
 
   void ApplyMass(Rigidbody2D& rb);
@@ -122,6 +136,10 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   // b2ContactListener
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+  bool Spared(b2Contact* contact) const;
+  void SpareContactsOf(BodyState& body);
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   // b2DestructionListener
@@ -144,6 +162,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   uint64_t nextOrder_ = 1;
   bool bodyOrderDirty_ = true;
   std::vector<Rigidbody2D*> writeOrder_;
+  std::vector<BodyState*> spared_;  // this step's spared bodies
+  bool solved_ = false;             // the step's regular solve has reported
   std::map<PairKey, Pair> pairs_;
   std::vector<PairKey> changed_;
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -268,4 +269,87 @@ TEST(RigidbodyTest, FastStrokesAndAFastBallDoNotTunnelThroughAThinWall) {
   movers.back()->GetComponent<Rigidbody2D>()->SetVelocity({-150, 0});
   w.Step(2);
   EXPECT_TRUE(physics->continuousLastStep());
+}
+
+namespace {
+// The outline of a stroke 0.14 wide along `centre`, as the drawing manager builds it.
+std::vector<Vector2> StrokeOutline(const std::vector<Vector2>& centre) {
+  std::vector<Vector2> outline(2 * centre.size());
+  float angle = 0;
+  for (std::size_t i = 0; i < centre.size(); ++i) {
+    if (i + 1 < centre.size())
+      angle = std::atan2(centre[i].y - centre[i + 1].y, centre[i].x - centre[i + 1].x) + 1.5707964f;
+    const Vector2 normal(std::cos(angle), std::sin(angle));
+    outline[centre.size() - 1 - i] = centre[i] - normal * 0.07f;
+    outline[centre.size() + i] = centre[i] + normal * 0.07f;
+  }
+  return outline;
+}
+}  // namespace
+
+// Continuous collision stays off while nothing can pass through what it may hit: a ball
+// spinning in place moves no part of its circle, and a stroke is as thick as its width however
+// thin the triangles at its sharp turns are.
+TEST(RigidbodyTest, NeitherASpinningBallNorAStrokesThinPiecesTurnOnContinuousCollision) {
+  World w;
+  w.Box("Floor", {0, -3}, {20, 1});
+  SceneObject* ball = w.Ball("Ball", {-4, 0}, 0.3f);
+  auto* ballBody = ball->GetComponent<Rigidbody2D>();
+  ballBody->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
+  ballBody->SetGravityScale(0);
+  // A scribble that turns back sharply.
+  std::vector<Vector2> centre;
+  for (int i = 0; i < 40; ++i) {
+    const int leg = i / 8, at = i % 8;
+    centre.emplace_back(0.11f * static_cast<float>(leg % 2 ? 7 - at : at),
+                        0.03f * static_cast<float>(i));
+  }
+  SceneObject* stroke = w.Object("Stroke", {2, -2});
+  stroke->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  stroke->AddComponent<PolygonCollider2D>()->SetPoints(StrokeOutline(centre));
+  w.Step();
+  auto* physics = w.h->GetSystem<PhysicsWorld>();
+  ballBody->SetAngularVelocity(3000);  // degrees a second: 0.3 wide, 0.3 around per step
+  w.Step(2);
+  EXPECT_FALSE(physics->continuousLastStep()) << "spinning in place";
+  ballBody->SetAngularVelocity(0);
+  ballBody->SetVelocity({3, 0});  // 0.05 a step, less than half the stroke's width
+  w.Step(2);
+  EXPECT_FALSE(physics->continuousLastStep()) << "slower than half the stroke's width";
+  ballBody->SetVelocity({6, 0});
+  w.Step(2);
+  EXPECT_TRUE(physics->continuousLastStep()) << "faster than half the stroke's width";
+}
+
+// A stroke of many pieces that lies still keeps out of the continuous pass, which a fast
+// ball's steps run: the ball still does not pass through it.
+TEST(RigidbodyTest, AFastBallDoesNotPassThroughAStrokeOfManyPiecesAtRest) {
+  World w;
+  w.Box("Floor", {0, -4}, {20, 1});
+  w.Box("Left post", {-3.8f, -1.5f}, {0.4f, 3});
+  w.Box("Right post", {3.8f, -1.5f}, {0.4f, 3});
+  // A wavy stroke lying across the posts.
+  std::vector<Vector2> centre;
+  for (int i = 0; i < 80; ++i) {
+    const float x = -4 + 0.1f * static_cast<float>(i);
+    centre.emplace_back(x, 0.15f * std::sin(3 * x));
+  }
+  SceneObject* stroke = w.Object("Stroke", {0, 0.3f});
+  stroke->AddComponent<Rigidbody2D>()->SetMass(80);
+  stroke->AddComponent<PolygonCollider2D>()->SetPoints(StrokeOutline(centre));
+  ASSERT_GE(stroke->GetComponent<PolygonCollider2D>()->pieces().size(), 16u);
+  w.Step(20);  // lands on the posts, still awake
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* ball = w.Ball(fmt::format("Ball{}", i), {-2.5f + 2.2f * i, 3}, 0.3f);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    body->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
+    body->SetVelocity({0, -150});
+    balls.push_back(ball);
+  }
+  w.Step(2);
+  EXPECT_TRUE(w.h->GetSystem<PhysicsWorld>()->continuousLastStep());
+  w.Step(30);
+  for (SceneObject* ball : balls)
+    EXPECT_GT(ball->transform()->position().y, stroke->transform()->position().y) << ball->name;
 }

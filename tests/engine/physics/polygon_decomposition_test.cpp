@@ -364,6 +364,41 @@ TEST(PolygonDecomposition, SharpReversalsStayOnTheBandPath) {
   EXPECT_TRUE(decomposer.UsedBandPath());
 }
 
+// How thin a band is decides when the physics needs continuous collision: a stroke is as thin
+// as its width, however thin its fold triangles are; a short band is as thin as it is long.
+TEST(PolygonDecomposition, BandThicknessIsTheStrokeWidth) {
+  Polygon zig;  // sharp reversals and right angles
+  for (int i = 0; i < 60; ++i) {
+    const int leg = i / 6, at = i % 6;
+    zig.emplace_back(0.11f * static_cast<float>(leg % 2 ? 5 - at : at),
+                     0.05f * static_cast<float>(i));
+  }
+  Random random(5);
+  struct Case {
+    const char* name;
+    Polygon outline;
+    float thickness;
+  };
+  const Case cases[] = {
+      {"gentle arc", StrokeOutline(Arc({0, -10}, 10, kPi / 2, kPi / 2 - 0.1f, 30), 0.14f, 0.14f),
+       0.14f},
+      {"zig-zag", StrokeOutline(zig, 0.14f, 0.14f), 0.14f},
+      {"random", StrokeOutline(RandomStroke(random, 200, 0.8f), 0.14f, 0.14f), 0.14f},
+      {"two points", StrokeOutline({{0, 0}, {0.05f, 0}}, 0.14f, 0.14f), 0.05f},
+      {"rectangle, rungs across it", {{-1, -0.1f}, {1, -0.1f}, {1, 0.1f}, {-1, 0.1f}}, 0.2f},
+      {"rectangle, rungs along it", {{-1, 0.1f}, {-1, -0.1f}, {1, -0.1f}, {1, 0.1f}}, 0.2f},
+  };
+  for (const Case& c : cases) {
+    BandDecomposer decomposer;
+    decomposer.Update(c.outline);
+    ASSERT_TRUE(decomposer.UsedBandPath()) << c.name;
+    EXPECT_NEAR(decomposer.BandThickness(), c.thickness, 1e-3f) << c.name;
+  }
+  BandDecomposer general;
+  general.Update({{0, 0}, {2, 0}, {0, 1}, {2, 1}, {1, -1}});  // crosses itself
+  EXPECT_EQ(general.BandThickness(), 0) << "unknown off the band path";
+}
+
 TEST(PolygonDecomposition, LongBandsAreCovered) {
   Random random(99);
   const Polygon stroke = RandomStroke(random, 4000, 0.8f);
