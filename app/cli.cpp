@@ -44,7 +44,8 @@ const std::vector<Flag>& Flags() {
       {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
       {"--dump", "FILE", "at the end of the run, write every live scene object as JSON"},
       {"--frame-times", "FILE",
-       "at the end of the run, write how long each frame took (wall clock, ms), one a line"},
+       "at the end of the run, write how long each frame took and how much of that was work "
+       "rather than waiting for its turn (wall clock, ms), one frame a line"},
       {"--mode", "classic|countdown", "the play mode of a level opened directly"},
       {"--version", nullptr, "print the version and exit"},
       {"--help", nullptr, "print this help and exit"},

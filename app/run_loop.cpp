@@ -78,16 +78,20 @@ float StepRan(const engine::Runtime& runtime, float timeScale) {
 
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
-                   std::vector<double>* frameTimes) {
+                   std::vector<FrameTime>* frameTimes) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   uint64_t n = 0;
-  auto last = std::chrono::steady_clock::now();
+  auto last = Clock::now();
   while (n < limit) {
     uint64_t next = runtime.frameCount() + 1;
     if (player) player->BeforeFrame(next, input, runtime);
     if (!backend.PollEvents(runtime)) break;
     // A replay gives each frame the step it had when recorded, so the same fixed steps
     // run in the same frames whatever this backend's frame times are.
+    auto waitStart = Clock::now();
     float dt = backend.NextFrameTime();
+    auto waitEnd = Clock::now();
     if (player) dt = player->FrameTime(next, dt);
     float timeScale = runtime.timeScale();
     runtime.Frame(dt);
@@ -98,8 +102,8 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
     if (frameTimes) {
-      auto now = std::chrono::steady_clock::now();
-      frameTimes->push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      auto now = Clock::now();
+      frameTimes->push_back({ms(now - last), ms(now - last - (waitEnd - waitStart))});
       last = now;
     }
     if (runtime.quitRequested()) break;
@@ -224,7 +228,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   } else if (o.headless) {
     limit = kDefaultHeadlessFrames;
   }
-  std::vector<double> frameTimes;
+  std::vector<FrameTime> frameTimes;
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
             limit, o.frameTimes.empty() ? nullptr : &frameTimes);
   if (!runtime.quitRequested()) runtime.Quit();
@@ -237,7 +241,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     status = Usage(err, "--dump: " + error);
   if (!o.frameTimes.empty()) {
     std::string text;
-    for (double ms : frameTimes) text += fmt::format("{:.3f}\n", ms);
+    for (const FrameTime& t : frameTimes) text += fmt::format("{:.3f} {:.3f}\n", t.wall, t.work);
     if (!engine::WriteOutputFile(o.frameTimes, text, error))
       status = Usage(err, "--frame-times: " + error);
   }

@@ -16,8 +16,10 @@ the window in phases:
 
 Each phase is one run of the window for the frames before the timed ones and the timed
 ones; the app writes how long every frame took (--frame-times: wall clock from the end of
-one frame's presenting to the end of the next one's), and the timed frames give the frames
-a second (their number over their total time) and the median and 95th percentile frame.
+one frame's presenting to the end of the next one's, and the part of it that was work, not
+waiting for the frame's turn), and the timed frames give the frames a second (their number
+over their total time) and the median and 95th percentile frame and work. The work shows
+the room left under the 60 a second the window holds frames to.
 Start-up and loading are not in it. Each phase is run --repeat times; the median run is
 reported with the range of all. The window holds frames to 60 a second at most, so 60 is
 the best a phase can show. The machine's load (other programs slow the software
@@ -101,8 +103,8 @@ SEEN = set()  # lines of the app's log already shown
 
 
 def run(cmd, frames, timed, limit, scratch):
-    """The last `timed` frame lengths (ms) of a run of `frames` frames; None when the run took
-    longer than `limit` seconds."""
+    """The last `timed` frames' [length, work] (ms) of a run of `frames` frames; None when the
+    run took longer than `limit` seconds."""
     log = os.path.join(scratch, "frame-times.txt")
     try:
         result = subprocess.run(cmd + ["--frames", str(frames), "--frame-times", log],
@@ -116,7 +118,7 @@ def run(cmd, frames, timed, limit, scratch):
             SEEN.add(line)
             print("the app says: " + line.strip())
     with open(log) as f:
-        ms = [float(line) for line in f if line.strip()]
+        ms = [[float(v) for v in line.split()] for line in f if line.strip()]
     if len(ms) != frames:
         sys.exit("the app ran %d frames of %d" % (len(ms), frames))
     return ms[-timed:]
@@ -205,20 +207,23 @@ def main():
                 if ms is None:
                     runs = None
                     break
-                ms.sort()
-                runs.append((1e3 * timed / sum(ms), statistics.median(ms),
-                             ms[min(len(ms) - 1, int(0.95 * len(ms)))]))
+                wall = sorted(t[0] for t in ms)
+                work = sorted(t[1] for t in ms)
+                p95 = min(timed - 1, int(0.95 * timed))
+                runs.append((1e3 * timed / sum(wall), statistics.median(wall), wall[p95],
+                             statistics.median(work), work[p95]))
             load = max(load, os.getloadavg()[0])
             if runs is None:
                 print("%-8s frames %d to %d: a run took longer than %g s (the frame rate"
                       " collapsed)" % (phase, before, before + timed, args.limit))
                 continue
             runs.sort()
-            fps, p50, p95 = runs[len(runs) // 2]
-            print("%-8s frames %4d to %4d: %5.1f frames a second, frame p50 %5.2f ms, p95 %5.2f"
-                  " ms (median of %d runs; %.1f to %.1f fps; load average up to %.1f)"
-                  % (phase, before, before + timed, fps, p50, p95, len(runs), runs[0][0],
-                     runs[-1][0], load), flush=True)
+            fps, p50, p95, work50, work95 = runs[len(runs) // 2]
+            print("%-8s frames %4d to %4d: %5.1f frames a second, frame p50 %5.2f ms p95 %5.2f ms,"
+                  " work p50 %5.2f ms p95 %5.2f ms (median of %d runs; %.1f to %.1f fps; load"
+                  " average up to %.1f)" % (phase, before, before + timed, fps, p50, p95, work50,
+                                           work95, len(runs), runs[0][0], runs[-1][0], load),
+                  flush=True)
     return 0
 
 

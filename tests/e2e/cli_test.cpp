@@ -76,10 +76,12 @@ TEST_F(AppTest, EveryRunFlagIsAccepted) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(Slurp(File("d.json")).find("\"frame\": 3,"), std::string::npos);
   std::istringstream times(Slurp(File("t.txt")));
-  std::vector<double> ms;
-  for (double t; times >> t;) ms.push_back(t);
-  ASSERT_EQ(ms.size(), 3u) << Slurp(File("t.txt"));  // one a frame, each taking some time
-  for (double t : ms) EXPECT_GT(t, 0.0);
+  int frames = 0;
+  for (double wall, work; times >> wall >> work; ++frames) {  // one line a frame
+    EXPECT_GT(work, 0.0);
+    EXPECT_LE(work, wall);
+  }
+  EXPECT_EQ(frames, 3) << Slurp(File("t.txt"));
 
   std::ofstream(File("plain-file")) << "x";
   AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});
