@@ -10,6 +10,7 @@
 #include "game/level/change_appearance_trigger.hpp"
 #include "game/level/check_for_ball.hpp"
 #include "game/level/door.hpp"
+#include "game/level/door_guide.hpp"
 #include "game/level/gravity_controller.hpp"
 #include "game/level/in_gate.hpp"
 #include "game/level/invert_gravity_trigger.hpp"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
   engine::RegisterType<GravityController>();
   engine::RegisterType<InvertGravityTrigger>();
   engine::RegisterType<Door>();
+  engine::RegisterType<DoorGuide>();
   engine::RegisterType<KeyOfDoor>();
   engine::RegisterType<InGate>();
   engine::RegisterType<OutGate>();

@@ -75,6 +75,17 @@ SOLUTIONS = {
     # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
     # which leads into the closed box under the ramp's top.
     "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
+    # flips the ball over the rim into the cup.
+    "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
+    # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
+    # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
+    # Drawn with a slight arch, as a hand draws it; a straight ramp there would also lead
+    # Level 21's ball into its gate's pocket.
+    "Level23": [(160, [(0.85, -0.9), (-0.3, -1.2), (-1.4, -1.8)], 15)],
+    # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
+    # hood into the orange gate, which leads into the closed box over the cup.
+    "Level24": [(30, [(-1.5, -1.36), (1.35, -2.4)], 15)],
     # Level 25: a ramp from the wall bracket to the post drops the ball on the ferry, which
     # carries it into the hanging key; the gate in the lane sinks.
     "Level25": [(90, [(2.4, 2.02), (0.0, 1.5)], 15)],
@@ -82,6 +93,24 @@ SOLUTIONS = {
     # through the key to the down switch, then falls onto the ledge and the post and rolls
     # the ball into the opened cup.
     "Level26": [(135, [(-1.85, -0.5), (1.5, 0.85)], 15)],
+    # Level 27: two ramps zigzag out of the closed room down to the invert switch (the first
+    # drawn up from the floor's end to the post); the ball falls up the shaft, and the spinner
+    # sweeps it out of the pocket to the hanging cup.
+    "Level27": [(30, [(1.75, -1.3), (-0.3, -0.8)], 15), (200, [(2.35, -2.3), (-1.2, -3.1)], 15)],
+    # Level 28: a ramp from the post under the start ledge through the curtain's key to the
+    # post before the tunnel; a second one from the bracket under the tunnel's drop through the
+    # lid's key onto the box's cap.
+    "Level28": [(30, [(-1.8, 1.75), (0.6, 1.1)], 15), (100, [(2.4, -1.8), (-0.5, -2.35)], 15)],
+    # Level 29: from the post right of the drop, bent, back under the start ledge to the key
+    # post, so the ball falls through the key that unlocks the cart's gate; it rides the cart
+    # and leaves it by the gate at the left wall, where the second ramp takes it from the
+    # bracket under the goal's roof.
+    "Level29": [(30, [(0.15, 2.32), (-0.8, 2.0), (-1.6, 1.92)], 15),
+                (420, [(-2.35, -2.3), (-0.5, -2.92)], 15)],
+    # Level 30: begun on the jammed spinner's high end, between the no-drawing zones over the
+    # post and over the spinner's low end, drawn up and bent flat over the post; both balls
+    # fall onto it and the spinner rolls them into the closed cup.
+    "Level30": [(330, [(-0.75, -0.3), (1.6, 0.45), (2.05, 0.45)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
@@ -91,6 +120,7 @@ PRESSED_AT_ONCE = {"Level1", "Level2"}
 SHORTCUTS = {
     8: [(30, [(-0.75, -0.35), (1.6, -2.4)], 15)],
     14: [(30, [(-0.85, 0.42), (1.15, -0.08)], 15)],
+    30: [(330, [(2.05, 0.45), (1.6, 0.45), (-0.75, -0.3)], 15)],
 }
 
 

@@ -1,13 +1,15 @@
 // The shipped levels through the app: every recorded solution, started by the playing
 // screen, reaches the level-completed window in both modes (in countdown mode within its
-// time, with three stars stored), the assets pass the check, no level finishes by itself,
-// each level's featured elements are needed by its solution, and no solution finishes
-// another level. Levels are the "Level<number>" scenes present; each has its solutions in
-// assets/solutions ("Level7.json", and other accepted ones as "Level7-2.json", ...) and an
-// entry in tests/e2e/data/featured_elements.json.
+// time, with three stars stored), the assets pass the check, no level finishes by itself
+// or loses a ball in its first three seconds, each level's featured elements are needed
+// by its solution, and no solution finishes another level. Levels are the
+// "Level<number>" scenes present; each has its solutions in assets/solutions
+// ("Level7.json", and other accepted ones as "Level7-2.json", ...) and an entry in
+// tests/e2e/data/featured_elements.json.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -127,8 +129,9 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   int Number() const { return GetParam(); }
   std::string Level() const { return "Level" + std::to_string(GetParam()); }
   json Scene() const { return ReadJson(SourceAssets() / "scenes" / (Level() + ".json")); }
-  // The level's countdown time: its playing screen's override, else the screen's own.
-  int CountdownSeconds() const {
+  // A whole-second field of the level's countdown timer: its playing screen's override,
+  // else the screen's own.
+  int TimerSeconds(const std::string& field) const {
     // Each json is held in a local: a range-for over a part of a temporary reads freed memory.
     json scene = Scene();
     for (auto& o : scene["objects"]) {
@@ -136,18 +139,25 @@ class LevelsTest : public ::testing::TestWithParam<int> {
       json timer = o["overrides"].value("Canvas/Timer", json::object());
       json components = timer.value("components", json::array());
       for (auto& c : components)
-        if (c.value("type", "") == "TimeWindow" && c.contains("countDownTime"))
-          return c["countDownTime"].get<int>();
+        if (c.value("type", "") == "TimeWindow" && c.contains(field)) return c[field].get<int>();
     }
     json screen = ReadJson(SourceAssets() / "prefabs" / "PlayingScreen.json");
     std::function<int(const json&)> find = [&](const json& node) -> int {
       for (auto& c : node.value("components", json::array()))
-        if (c.value("type", "") == "TimeWindow") return c.value("countDownTime", 0);
+        if (c.value("type", "") == "TimeWindow") return c.value(field, 0);
       for (auto& child : node.value("children", json::array()))
         if (int t = find(child)) return t;
       return 0;
     };
     return find(screen);
+  }
+  int CountdownSeconds() const { return TimerSeconds("countDownTime"); }
+  int CountInSeconds() const { return TimerSeconds("startDelayTime"); }
+  // A replay of no input that runs the given number of frames from the first one.
+  fs::path Idle(const std::string& file, int frames) {
+    return scratch.Write(file, R"({"format": "scribball-replay", "version": 1, "scene": ")" +
+                                   Level() + R"(", "outcome": "finished", "settle": )" +
+                                   std::to_string(frames) + R"(, "events": []})");
   }
   // A replay file written to the scratch folder: the given one, opened in another scene.
   fs::path InScene(const fs::path& replay, const std::string& scene) {
@@ -194,10 +204,7 @@ TEST_P(LevelsTest, TheRecordedSolutionsEarnThreeStarsInCountdownMode) {
 // With no input the level loads cleanly and does not finish: in classic mode for ten
 // seconds, in countdown mode until its time runs out.
 TEST_P(LevelsTest, WithoutInputTheLevelDoesNotFinish) {
-  auto idle = scratch.Write("idle.json",
-                            R"({"format": "scribball-replay", "version": 1, "scene": ")" + Level() +
-                                R"(", "outcome": "finished", "settle": 600, "events": []})");
-  AppResult r = Run({"--replay", idle.string()});
+  AppResult r = Run({"--replay", Idle("idle.json", 600).string()});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   // The one line of the verdict: the level started in its first frame and ran on.
   EXPECT_NE(r.err.find("reached nothing by frame 600"), std::string::npos) << r.out << r.err;
@@ -205,14 +212,53 @@ TEST_P(LevelsTest, WithoutInputTheLevelDoesNotFinish) {
 
   // Countdown mode: through the count-in and the level's whole time, no finish (the time
   // runs out, or the ball is lost and play stands still).
-  auto timeout = scratch.Write(
-      "timeout.json", R"({"format": "scribball-replay", "version": 1, "scene": ")" + Level() +
-                          R"(", "outcome": "finished", "settle": )" +
-                          std::to_string(60 * (CountdownSeconds() + 2)) + R"(, "events": []})");
+  auto timeout = Idle("timeout.json", 60 * (CountdownSeconds() + 2));
   r = Run({"--replay", timeout.string(), "--mode", "countdown"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_EQ(r.out.find("reached \"finished\""), std::string::npos) << r.out;
   EXPECT_EQ(r.err.find("reached \"finished\""), std::string::npos) << r.err;
+}
+
+// Time to read: with no input, three seconds after the level starts (in countdown mode
+// after the count-in too) nothing is decided, no window has come up, and every ball is
+// still in view.
+TEST_P(LevelsTest, WithoutInputNothingIsLostInTheFirstThreeSeconds) {
+  for (std::string mode : {"classic", "countdown"}) {
+    SCOPED_TRACE(mode);
+    // Classic mode starts the level in its first frame, countdown mode after the count-in.
+    const int frames = 3 * 60 + (mode == "countdown" ? 60 * CountInSeconds() : 0);
+    std::string dump = (scratch.path() / "dump.json").string();
+    AppResult r =
+        Run({"--replay", Idle("read.json", frames).string(), "--mode", mode, "--dump", dump});
+    EXPECT_NE(r.err.find("reached nothing by frame"), std::string::npos) << r.out << r.err;
+    for (const char* window : {"LostBallWindow", "GameOverWindow", "LevelCompletedWindow"})
+      EXPECT_FALSE(ShownInDump(dump, window)) << window;
+
+    json state = ReadJson(dump);
+    std::vector<json> balls, cameras;
+    std::function<void(const json&)> walk = [&](const json& objects) {
+      for (auto& o : objects) {
+        if (o.value("tag", "") == "Ball" && o.value("active", false)) balls.push_back(o);
+        if (o.value("tag", "") == "MainCamera") cameras.push_back(o);
+        if (o.contains("children")) walk(o["children"]);
+      }
+    };
+    for (auto& scene : state["scenes"]) walk(scene["objects"]);
+    ASSERT_EQ(cameras.size(), 1u);
+    ASSERT_FALSE(balls.empty());
+    json view = cameras[0]["transform"]["position"];
+    float halfH = 0;
+    for (auto& c : cameras[0]["components"])
+      if (c.value("type", "") == "Camera") halfH = c.value("orthographicSize", 0.0f);
+    const float halfW = halfH * 9 / 16;  // the view is letterboxed to 9:16
+    for (auto& ball : balls) {
+      json p = ball["transform"]["position"];
+      EXPECT_LE(std::abs(p[0].get<float>() - view[0].get<float>()), halfW)
+          << ball["name"] << " " << p;
+      EXPECT_LE(std::abs(p[1].get<float>() - view[1].get<float>()), halfH)
+          << ball["name"] << " " << p;
+    }
+  }
 }
 
 // A copy of the level without the named top-level objects, in a scratch assets folder.

@@ -331,7 +331,8 @@ TEST_F(ZoFileTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewRecord) {
   std::mt19937 random(20261223);
   int stored = 0;
   int changed = 0;
-  for (int round = 0; round < 80; ++round) {
+  // On a slow machine most kills can fall before a save ends; more rounds are run then.
+  for (int round = 0; round < 80 || (changed <= 10 && round < 400); ++round) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t child = fork();

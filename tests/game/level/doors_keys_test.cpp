@@ -1,10 +1,13 @@
 // Doors and keys: the start rotation of each door type, the scale steps at the bounds,
-// keys that set, revert and freeze doors, and a door whose collider really opens.
+// keys that set, revert and freeze doors, a door whose collider really opens, and the
+// guide that shows where a folded door will grow.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/render/line_renderer.hpp"
 #include "game/level/door.hpp"
+#include "game/level/door_guide.hpp"
 #include "game/level/key_of_door.hpp"
 #include "tests/game/level/level_scene.hpp"
 
@@ -128,6 +131,46 @@ TEST_F(DoorTest, ClosedDoorHoldsTheBallAndOpenedDoorLetsItThrough) {
   Step(60);
   EXPECT_GT(scaleX(), 1);
   EXPECT_EQ(door()->doorState, DoorState::CLOSING);
+}
+
+// The guide runs from the hinge along the door as it stands after its type has turned it,
+// as long as the closed door, whatever the door's scale now.
+TEST_F(DoorTest, GuideShowsWhereTheFoldedDoorWillReach) {
+  struct Case {
+    Json fields;
+    float rotation;
+    float endX, endY;  // from the hinge
+  };
+  const std::vector<Case> cases = {
+      {{{"isNormalDoor", true}, {"closeScale", 3}},
+       -20,
+       3 * std::cos(0.349066f),
+       -3 * std::sin(0.349066f)},
+      {{{"doorType", "UP_TO_DOWN"}, {"closeScale", 2}}, 45, 0, -2},
+  };
+  Json objects = Json::array();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Json fields = cases[i].fields;
+    fields["doorState"] = "STOP";
+    Json node = DoorNode("Door" + std::to_string(i), 1.0f + i, 2, fields, 0.05f, cases[i].rotation);
+    node["components"].push_back({{"type", "LineRenderer"}});
+    node["components"].push_back({{"type", "DoorGuide"}});
+    objects.push_back(node);
+  }
+  Load(objects);
+  Step();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* line = Get<engine::LineRenderer>("Door" + std::to_string(i));
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_TRUE(line->useWorldSpace);
+    const float x = 1.0f + i, y = 2;
+    EXPECT_NEAR(line->GetPosition(0).x, x, 1e-4);
+    EXPECT_NEAR(line->GetPosition(0).y, y, 1e-4);
+    EXPECT_NEAR(line->GetPosition(1).x, x + cases[i].endX, 1e-4);
+    EXPECT_NEAR(line->GetPosition(1).y, y + cases[i].endY, 1e-4);
+  }
 }
 
 TEST_F(DoorTest, TriggerKeySetsEveryDoorAndRevertsOnLeaveOnlyWithTheFlag) {
