@@ -2,10 +2,11 @@
 """Frames a second of the real window with a heap of strokes on screen.
 
     bench/window_heap.py [--app PATH] [--strokes N] [--points N] [--phases LIST]
-                         [--repeat N] [--size WxH] [--cpus LIST]
+                         [--repeat N] [--size WxH] [--cpus LIST] [--plain]
 
 Writes a level with N strokes (as the drawing manager outlines them: 0.11 apart, 0.14
-wide, gently bent) dropped into the play area of a copy of the shipped assets, and times
+wide, gently bent, with bodies that settle in heaps as the stroke template's do; --plain
+gives plain bodies that never settle) dropped into the play area of a copy of the shipped assets, and times
 the window in phases:
 
 - "falling": the frames while the heap falls and piles up (frames 30 to 270);
@@ -57,7 +58,7 @@ def outline(points):
     return out
 
 
-def stroke(index, count, points, rng):
+def stroke(index, count, points, rng, settles=True):
     per_row = max(1, int(5.0 / (0.11 * (points - 1) + 0.2)))
     x = -2.5 + (index % per_row + 0.5) * 5.0 / per_row
     y = -4.3 + 0.3 * (index // per_row)
@@ -79,14 +80,15 @@ def stroke(index, count, points, rng):
             {"type": "LineRenderer", "sortingLayerName": "Default", "sortingOrder": 10,
              "useWorldSpace": False, "startWidth": WIDTH, "endWidth": WIDTH, "material": "Line",
              "positions": [[round(px, 5), round(py, 5), 0] for px, py in centre]},
-            {"type": "Rigidbody2D", "mass": points, "angularDamping": 0.05},
+            {"type": "Rigidbody2D", "mass": points, "angularDamping": 0.05,
+             "settlesInHeaps": settles},
             {"type": "PolygonCollider2D", "sharedMaterial": "Stroke",
              "points": [[round(px, 5), round(py, 5)] for px, py in outline(centre)]},
         ],
     }
 
 
-def scene(count, points):
+def scene(count, points, settles=True):
     rng = random.Random(count * 131 + points)
     objects = [
         {"prefab": "LevelSetup"},
@@ -95,7 +97,7 @@ def scene(count, points):
          "components": [{"type": "SpriteRenderer", "size": [5.375, 0.25]},
                         {"type": "BoxCollider2D", "size": [5.375, 0.25]}]},
     ]
-    objects += [stroke(i, count, points, rng) for i in range(count)]
+    objects += [stroke(i, count, points, rng, settles) for i in range(count)]
     return {"objects": objects}
 
 
@@ -168,6 +170,8 @@ def main():
     ap.add_argument("--phases", default="falling,resting,still,one",
                     help="comma-separated, of: " + ", ".join(PHASES))
     ap.add_argument("--repeat", type=int, default=3, help="measurements of each phase")
+    ap.add_argument("--plain", action="store_true",
+                    help="strokes with plain bodies that never settle in heaps")
     ap.add_argument("--size", default="540x960", help="the window's size in pixels")
     ap.add_argument("--cpus", help="pin the app to these cores (taskset -c), e.g. 0-3")
     ap.add_argument("--limit", type=float, default=120,
@@ -188,9 +192,9 @@ def main():
         shutil.copytree(os.path.join(ROOT, "assets"), assets)
         scenes = os.path.join(assets, "scenes")
         with open(os.path.join(scenes, "Heap.json"), "w") as f:
-            json.dump(scene(args.strokes, args.points), f)
+            json.dump(scene(args.strokes, args.points, not args.plain), f)
         with open(os.path.join(scenes, "One.json"), "w") as f:
-            json.dump(scene(1, args.points), f)
+            json.dump(scene(1, args.points, not args.plain), f)
         data = os.path.join(scratch, "data")
         os.makedirs(data)
         if "still" in phases:
