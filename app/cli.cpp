@@ -43,6 +43,9 @@ const std::vector<Flag>& Flags() {
       {"--size", "WxH", "window or image size in pixels (default 540x960)"},
       {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
       {"--dump", "FILE", "at the end of the run, write every live scene object as JSON"},
+      {"--frame-times", "FILE",
+       "at the end of the run, write how long each frame took and how much of that was work "
+       "rather than waiting for its turn (wall clock, ms), one frame a line"},
       {"--mode", "classic|countdown", "the play mode of a level opened directly"},
       {"--version", nullptr, "print the version and exit"},
       {"--help", nullptr, "print this help and exit"},
@@ -148,6 +151,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.check = true;
     else if (arg == "--dump")
       o.dump = value;
+    else if (arg == "--frame-times")
+      o.frameTimes = value;
     else if (arg == "--mode") {
       if (value != "classic" && value != "countdown")
         return fail("--mode: expected classic or countdown, got " + Quote(value));

@@ -13,7 +13,7 @@ struct Options {
   std::string scene;  // empty: the replay's scene or the first scene
   bool headless = false;
   std::optional<uint64_t> frames;
-  std::filesystem::path replay, record, screenshot, dump;
+  std::filesystem::path replay, record, screenshot, dump, frameTimes;
   std::filesystem::path dataDir, assetsDir;
   bool mute = false;
   bool noAds = false;

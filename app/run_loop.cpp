@@ -1,9 +1,12 @@
 #include "app/run_loop.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "app/adverts.hpp"
 #include "app/asset_check.hpp"
@@ -16,6 +19,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/output_file.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/render/screen.hpp"
@@ -73,15 +77,21 @@ float StepRan(const engine::Runtime& runtime, float timeScale) {
 }
 
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
-                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit) {
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
+                   std::vector<FrameTime>* frameTimes) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   uint64_t n = 0;
+  auto last = Clock::now();
   while (n < limit) {
     uint64_t next = runtime.frameCount() + 1;
     if (player) player->BeforeFrame(next, input, runtime);
     if (!backend.PollEvents(runtime)) break;
     // A replay gives each frame the step it had when recorded, so the same fixed steps
     // run in the same frames whatever this backend's frame times are.
+    auto waitStart = Clock::now();
     float dt = backend.NextFrameTime();
+    auto waitEnd = Clock::now();
     if (player) dt = player->FrameTime(next, dt);
     float timeScale = runtime.timeScale();
     runtime.Frame(dt);
@@ -91,6 +101,11 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     if (recorder) recorder->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
+    if (frameTimes) {
+      auto now = Clock::now();
+      frameTimes->push_back({ms(now - last), ms(now - last - (waitEnd - waitStart))});
+      last = now;
+    }
     if (runtime.quitRequested()) break;
     if (player && player->over(frame)) break;
   }
@@ -213,8 +228,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   } else if (o.headless) {
     limit = kDefaultHeadlessFrames;
   }
+  std::vector<FrameTime> frameTimes;
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
-            limit);
+            limit, o.frameTimes.empty() ? nullptr : &frameTimes);
   if (!runtime.quitRequested()) runtime.Quit();
 
   int status = EXIT_OK;
@@ -223,6 +239,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     status = Usage(err, "--screenshot: " + error);
   if (!o.dump.empty() && !WriteDump(runtime, o.dump, error))
     status = Usage(err, "--dump: " + error);
+  if (!o.frameTimes.empty()) {
+    std::string text;
+    for (const FrameTime& t : frameTimes) text += fmt::format("{:.3f} {:.3f}\n", t.wall, t.work);
+    if (!engine::WriteOutputFile(o.frameTimes, text, error))
+      status = Usage(err, "--frame-times: " + error);
+  }
   if (recorder && !ReplayFile::Save(recorder->Finish(runtime.frameCount()), o.record, error))
     status = Usage(err, "--record: " + error);
   if (player && status == EXIT_OK) {

@@ -36,9 +36,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 // Runs up to limit frames: replay events into the input before each frame, the
 // recorder after it. Stops early when the backend closes, the game quits, or the replay
-// reached an outcome or its end. Returns the number of frames run.
+// reached an outcome or its end. Returns the number of frames run. With frameTimes, adds
+// each frame's times.
+struct FrameTime {
+  // Milliseconds of wall clock from the end of the previous frame's presenting (or from
+  // the call) to the end of this one's, and the part of it not spent waiting for the
+  // frame's turn (the window holds frames to 60 a second).
+  double wall = 0, work = 0;
+};
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
-                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit);
+                   ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
+                   std::vector<FrameTime>* frameTimes = nullptr);
 
 // The time step a frame that just ran is recorded with: its length as the runtime took
 // it, or, where the runtime ran less game time than that (a bound on catch-up steps),

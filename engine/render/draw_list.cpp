@@ -39,6 +39,18 @@ bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return d1 >= 0 && d2 >= 0 && d3 >= 0;
 }
 
+// A quad a-b-c-d that turns one way at every corner (either orientation).
+bool Convex(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  float t[4] = {Vector2::Cross(b - a, c - b), Vector2::Cross(c - b, d - c),
+                Vector2::Cross(d - c, a - d), Vector2::Cross(a - d, b - a)};
+  bool pos = true, neg = true;
+  for (float v : t) {
+    pos = pos && v > 0;
+    neg = neg && v < 0;
+  }
+  return pos || neg;
+}
+
 }  // namespace
 
 SDL_Color ToSdlColor(Color c) {
@@ -290,19 +302,50 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     }
   }
 
+  // Joints whose centre point is a vertex of the band: where a cap or a round wedge meets
+  // it, and at both ends of a segment whose quad is not convex (it is drawn as two halves
+  // along the centre line). Elsewhere neighbouring segments share their whole end edge and
+  // a segment takes two triangles.
+  auto corner = [&](size_t j, bool out, float side) {
+    return pts[j].p + (out ? joints[j].out : joints[j].in) * (pts[j].h * side);
+  };
+  std::vector<bool> centred(n);
+  for (size_t j = 0; j < n; ++j)
+    centred[j] = joints[j].round || (!closed && (j == 0 || j + 1 == n));
+  for (size_t s = 0; s < segments; ++s) {
+    size_t e = (s + 1) % n;
+    if (!Convex(corner(s, true, 1), corner(e, false, 1), corner(e, false, -1), corner(s, true, -1)))
+      centred[s] = centred[e] = true;
+  }
   for (size_t s = 0; s < segments; ++s) {
     const P& a = pts[s];
     const P& b = pts[(s + 1) % n];
     Vector2 oa = joints[s].out, ob = joints[(s + 1) % n].in;
-    // Split along the centre line: corner wedges meet the band at its centre points, and
-    // a shared vertex there avoids a T-junction (a crack on the rasteriser).
+    // Where a wedge or cap meets the band at the centre point, that point is a vertex of
+    // both (a T-junction would leave a crack on the rasteriser).
     int la = AddVertex(a.p + oa * a.h, a.c), lb = AddVertex(b.p + ob * b.h, b.c);
     int rb = AddVertex(b.p - ob * b.h, b.c), ra = AddVertex(a.p - oa * a.h, a.c);
-    int ma = AddVertex(a.p, a.c), mb = AddVertex(b.p, b.c);
-    AddTriangle(la, lb, mb);
-    AddTriangle(la, mb, ma);
-    AddTriangle(ma, mb, rb);
-    AddTriangle(ma, rb, ra);
+    bool splitA = centred[s], splitB = centred[(s + 1) % n];
+    if (splitA && splitB) {
+      int ma = AddVertex(a.p, a.c), mb = AddVertex(b.p, b.c);
+      AddTriangle(la, lb, mb);
+      AddTriangle(la, mb, ma);
+      AddTriangle(ma, mb, rb);
+      AddTriangle(ma, rb, ra);
+    } else if (splitA) {
+      int ma = AddVertex(a.p, a.c);
+      AddTriangle(ma, la, lb);
+      AddTriangle(ma, lb, rb);
+      AddTriangle(ma, rb, ra);
+    } else if (splitB) {
+      int mb = AddVertex(b.p, b.c);
+      AddTriangle(mb, rb, ra);
+      AddTriangle(mb, ra, la);
+      AddTriangle(mb, la, lb);
+    } else {
+      AddTriangle(la, lb, rb);
+      AddTriangle(la, rb, ra);
+    }
     if (feather_ > 0) {
       int fla = AddVertex(a.p + oa * (a.h + feather_), Transparent(a.c));
       int flb = AddVertex(b.p + ob * (b.h + feather_), Transparent(b.c));
@@ -349,6 +392,29 @@ void DrawList::TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], cons
   AddTriangle(first, first + 1, first + 2);
   AddTriangle(first, first + 2, first + 3);
   if (feathered) Rim(pts);
+}
+
+void DrawList::CopySince(Mark from, Mesh& mesh) const {
+  mesh.vertices.assign(vertices_.begin() + static_cast<long>(from.vertices), vertices_.end());
+  mesh.indices.clear();
+  mesh.indices.reserve(indices_.size() - from.indices);
+  for (size_t i = from.indices; i < indices_.size(); ++i)
+    mesh.indices.push_back(indices_[i] - static_cast<int>(from.vertices));
+}
+
+void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
+  if (mesh.indices.empty()) return;
+  UseTexture(nullptr);
+  int first = static_cast<int>(vertices_.size());
+  vertices_.reserve(vertices_.size() + mesh.vertices.size());
+  for (SDL_Vertex v : mesh.vertices) {
+    Vector2 p = move.Apply({v.position.x, v.position.y});
+    v.position = {p.x, p.y};
+    vertices_.push_back(v);
+  }
+  indices_.reserve(indices_.size() + mesh.indices.size());
+  for (int i : mesh.indices) indices_.push_back(first + i);
+  batches_.back().indexCount += mesh.indices.size();
 }
 
 void DrawList::Flush(SDL_Renderer* renderer) {

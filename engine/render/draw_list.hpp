@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/affine.hpp"
 
 namespace engine {
 
@@ -42,6 +43,21 @@ class DrawList {
   // bottom-right, bottom-left; the colour modulates the texture.
   void TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], const Vector2 uv[4],
                     SDL_Color color, bool feathered);
+
+  // Untextured triangles kept for later frames (a finished stroke's band): vertices in
+  // the target pixels they were made for.
+  struct Mesh {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  struct Mark {
+    size_t vertices = 0, indices = 0;
+  };
+  Mark mark() const { return {vertices_.size(), indices_.size()}; }
+  // What was added since the mark (untextured shapes and bands only).
+  void CopySince(Mark from, Mesh& mesh) const;
+  // A kept mesh, moved by a rigid map (rotation and offset) from where it was made.
+  void AddMesh(const Mesh& mesh, const Affine2& move);
 
   // Submits everything collected and empties the list.
   void Flush(SDL_Renderer* renderer);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/render_pass.hpp"
 
 namespace engine {
@@ -49,8 +50,57 @@ std::vector<Vector2> LineRenderer::WorldPoints() const {
   return out;
 }
 
+struct LineRenderer::PaintCache {
+  // What the band is made from, besides where it is.
+  struct Source {
+    std::vector<Vector3> positions;
+    bool useWorldSpace = true;
+    Color startColor, endColor, material;
+    float startWidth = 0, endWidth = 0, feather = 0;
+    bool operator==(const Source&) const = default;
+  } source;
+  Affine2 localToPixel;  // where the points were in target pixels
+  DrawList::Mesh mesh;
+};
+
+LineRenderer::LineRenderer() = default;
+LineRenderer::~LineRenderer() = default;
+
 void LineRenderer::Paint(RenderPass& pass) const {
   if (positions_.empty()) return;
+  // The line's own coordinates to target pixels.
+  Affine2 localToPixel = pass.worldToPixel;
+  if (!useWorldSpace) {
+    Vector2 o = transform()->TransformPoint({0, 0, 0}).xy();
+    Affine2 local{transform()->TransformPoint({1, 0, 0}).xy() - o,
+                  transform()->TransformPoint({0, 1, 0}).xy() - o, o};
+    localToPixel = local.Then(pass.worldToPixel);
+  }
+  PaintCache::Source source{positions_,
+                            useWorldSpace,
+                            startColor,
+                            endColor,
+                            sharedMaterial ? sharedMaterial->color : Color::White(),
+                            startWidth,
+                            endWidth,
+                            pass.list.feather()};
+  if (cache_ && cache_->source == source) {
+    // The band is the same shape in pixels wherever it is turned or moved to.
+    Affine2 move = cache_->localToPixel.Inverse().Then(localToPixel);
+    if (move.Rigid()) {
+      pass.list.AddMesh(cache_->mesh, move);
+      return;
+    }
+  }
+  if (!cache_) cache_ = std::make_unique<PaintCache>();
+  DrawList::Mark mark = pass.list.mark();
+  Tessellate(pass);
+  pass.list.CopySince(mark, cache_->mesh);
+  cache_->source = std::move(source);
+  cache_->localToPixel = localToPixel;
+}
+
+void LineRenderer::Tessellate(RenderPass& pass) const {
   std::vector<Vector2> world = WorldPoints();
   // Colour and width follow the distance along the line.
   std::vector<float> along(world.size(), 0.0f);

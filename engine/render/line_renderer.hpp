@@ -38,11 +38,20 @@ class LineRenderer : public Renderer {
   // The points in world space.
   std::vector<Vector2> WorldPoints() const;
 
+  LineRenderer();
+  ~LineRenderer() override;
+
   void Paint(RenderPass& pass) const override;
   Json DescribeState() const override;
 
  private:
+  // The band as last tessellated and what it was made from: while only the object's
+  // place and turn change, later frames move it instead of tessellating again.
+  struct PaintCache;
+  void Tessellate(RenderPass& pass) const;
+
   std::vector<Vector3> positions_;
+  mutable std::unique_ptr<PaintCache> cache_;
 };
 
 }  // namespace engine

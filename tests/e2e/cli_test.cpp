@@ -60,19 +60,28 @@ TEST_F(AppTest, VersionAndHelp) {
 
   AppResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag : {"--scene NAME", "--headless", "--frames N", "--replay FILE",
-                           "--record FILE", "--screenshot FILE", "--data-dir DIR", "--assets DIR",
-                           "--mute", "--fullscreen", "--size WxH", "--check", "--dump FILE",
-                           "--version", "--mode classic|countdown", "--no-ads"})
+  for (const char* flag :
+       {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
+        "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
+        "--size WxH", "--check", "--dump FILE", "--frame-times FILE", "--version",
+        "--mode classic|countdown", "--no-ads"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
 TEST_F(AppTest, EveryRunFlagIsAccepted) {
-  AppResult r = Run({"--headless", "--frames=3", "--mute", "--mode", "countdown", "--fullscreen",
-                     "--size", "90x160", "--scene", "Playground", "--assets",
-                     SourceAssets().string(), "--dump", File("d.json")});
+  AppResult r =
+      Run({"--headless", "--frames=3", "--mute", "--mode", "countdown", "--fullscreen", "--size",
+           "90x160", "--scene", "Playground", "--assets", SourceAssets().string(), "--dump",
+           File("d.json"), "--frame-times", File("t.txt")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(Slurp(File("d.json")).find("\"frame\": 3,"), std::string::npos);
+  std::istringstream times(Slurp(File("t.txt")));
+  int frames = 0;
+  for (double wall, work; times >> wall >> work; ++frames) {  // one line a frame
+    EXPECT_GT(work, 0.0);
+    EXPECT_LE(work, wall);
+  }
+  EXPECT_EQ(frames, 3) << Slurp(File("t.txt"));
 
   std::ofstream(File("plain-file")) << "x";
   AppResult notAFolder = Run({"--headless", "--data-dir", File("plain-file")});

@@ -10,6 +10,7 @@
 #include "tests/engine/render/drawn_harness.hpp"
 
 using namespace engine;
+using testing_support::ColorDistance;
 using testing_support::CountPixels;
 using testing_support::DrawnHarness;
 using testing_support::Hex;
@@ -96,6 +97,75 @@ TEST(DrawingTest, LineWidthFollowsTheLineAndLocalPointsFollowTheObject) {
   EXPECT_TRUE(Near(AtWorld(p, {1.7f, 1.25f}), kPaper));           // thin at the end
   EXPECT_TRUE(Near(AtWorld(p, {1.7f, 1.0f}), Hex("#22252B")));
   EXPECT_TRUE(Near(AtWorld(p, {-1.7f, 0.0f}), kPaper));  // not at the world origin
+}
+
+TEST(DrawingTest, AMovedOrTurnedLineDrawsAsAFreshOneAndChangesShowAtOnce) {
+  // A line drawn in earlier frames keeps its band and moves it with its object; the
+  // picture must be the one a line made from scratch at the new place gives.
+  DrawnHarness d;
+  d.AddCamera();
+  auto makeLine = [&](Vector3 scale) {
+    SceneObject* o = d.harness.Create("Stroke");
+    o->transform()->localScale = scale;
+    auto* line = o->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->startColor = Hex("#1971C2");
+    line->endColor = Hex("#E03131");
+    line->startWidth = line->endWidth = 0.14f;
+    std::vector<Vector3> points;
+    for (int i = 0; i < 30; ++i) {  // gentle bends, one sharp corner and round caps
+      float x = -1.5f + 0.11f * static_cast<float>(i);
+      points.push_back({x, i < 20 ? 0.3f * std::sin(x) : 0.3f * std::sin(x) + 0.4f, 0});
+    }
+    line->SetPositions(points);
+    return line;
+  };
+  LineRenderer* kept[2] = {makeLine({1, 1, 1}), makeLine({-1, 1, 1})};  // the second mirrored
+  kept[1]->transform()->SetPosition({0, 2, 0});
+  d.Capture();  // the bands are made here
+  const Vector3 places[2] = {{0.37f, -1.21f, 0}, {-0.52f, 1.73f, 0}};
+  for (int i = 0; i < 2; ++i) {
+    kept[i]->transform()->SetPosition(places[i]);
+    kept[i]->transform()->SetRotation(i == 0 ? 33.0f : -118.0f);
+  }
+  d.Frame();
+  Picture moved = d.Capture();
+  LineRenderer* fresh[2];
+  for (int i = 0; i < 2; ++i) {
+    fresh[i] = makeLine(kept[i]->transform()->localScale);
+    fresh[i]->transform()->SetPosition(places[i]);
+    fresh[i]->transform()->SetRotation(i == 0 ? 33.0f : -118.0f);
+    kept[i]->SetEnabled(false);
+  }
+  Picture made = d.Capture();
+  d.MaybeSave("line_moved");
+  ASSERT_EQ(moved.rgb.size(), made.rgb.size());
+  int inked = CountPixels(made, 0, 0, made.width, made.height,
+                          [](Color k) { return !Near(k, kPaper, 0.3f); });
+  EXPECT_GT(inked, 2000);
+  int differ = 0;
+  for (int y = 0; y < made.height; ++y)
+    for (int x = 0; x < made.width; ++x)
+      if (ColorDistance(moved.At(x, y), made.At(x, y)) > 0.03f) ++differ;
+  EXPECT_EQ(differ, 0);
+
+  // Wider, scaled or with other points, the kept line is drawn anew at once.
+  for (LineRenderer* l : fresh) l->SetEnabled(false);
+  LineRenderer* line = kept[0];
+  line->SetEnabled(true);
+  line->transform()->SetRotation(0);
+  line->transform()->SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(AtWorld(d.Capture(), {-1.5f, 0.3f * std::sin(-1.5f) + 0.12f}), kPaper));
+  line->startWidth = line->endWidth = 0.4f;
+  EXPECT_FALSE(Near(AtWorld(d.Capture(), {-1.5f, 0.3f * std::sin(-1.5f) + 0.12f}), kPaper));
+  Vector2 outside{-2.1f, 0.45f * std::sin(-1.4f)};  // on the line once it is half as long again
+  EXPECT_TRUE(Near(AtWorld(d.Capture(), outside), kPaper));
+  line->transform()->localScale = {1.5f, 1.5f, 1};
+  EXPECT_FALSE(Near(AtWorld(d.Capture(), outside), kPaper));
+  line->SetPositions({{0, -3, 0}, {0.5f, -3, 0}});
+  Picture last = d.Capture();
+  EXPECT_TRUE(Near(AtWorld(last, outside), kPaper));
+  EXPECT_FALSE(Near(AtWorld(last, {0.7f, -4.5f}), kPaper));
 }
 
 TEST(DrawingTest, DrawingLayersOrderInLayerAndDepthDecideWhatIsOnTop) {
