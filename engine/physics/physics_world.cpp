@@ -664,11 +664,12 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
         const b2Vec2 a = s.v[i], b = s.v[(i + 1) % s.count];
         const b2Vec2 edge = b - a;
         const float length = edge.Length();
+        reach = std::max(reach, s.v[i].Length());
+        if (!(length > 0)) continue;
         float across = 0;
         for (int k = 0; k < s.count; ++k)
           across = std::max(across, std::fabs(b2Cross(edge, s.v[k] - a)) / length);
-        if (length > 0) width = std::min(width, across);
-        reach = std::max(reach, s.v[i].Length());
+        width = std::min(width, across);
       }
       thickness = width + 2 * s.radius;
       return;

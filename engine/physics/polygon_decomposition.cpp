@@ -1246,7 +1246,7 @@ void BandDecomposer::UpdateBandThickness(std::size_t first_changed_quad) {
     if (length > 0) {
       dir = step / length;
       along += length;
-      across = std::min(across, std::fabs(dir.x * rung.y - dir.y * rung.x));
+      across = std::min(across, std::fabs(Vector2::Cross(dir, rung)));
     }
     band_across_[q] = across;
     band_along_[q] = along;
@@ -1257,7 +1257,7 @@ void BandDecomposer::UpdateBandThickness(std::size_t first_changed_quad) {
     return;
   }
   const Vector2 last = pairs_.back().b - pairs_.back().a, dir = band_dir_.back();
-  band_thickness_ = std::min({band_across_.back(), std::fabs(dir.x * last.y - dir.y * last.x),
+  band_thickness_ = std::min({band_across_.back(), std::fabs(Vector2::Cross(dir, last)),
                               static_cast<float>(band_along_.back())});
 }
 

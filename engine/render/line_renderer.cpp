@@ -57,7 +57,6 @@ struct LineRenderer::PaintCache {
     bool useWorldSpace = true;
     Color startColor, endColor, material;
     float startWidth = 0, endWidth = 0, feather = 0;
-    bool operator==(const Source&) const = default;
   } source;
   Affine2 localToPixel;  // where the points were in target pixels
   DrawList::Mesh mesh;
@@ -76,15 +75,16 @@ void LineRenderer::Paint(RenderPass& pass) const {
                   transform()->TransformPoint({0, 1, 0}).xy() - o, o};
     localToPixel = local.Then(pass.worldToPixel);
   }
-  PaintCache::Source source{positions_,
-                            useWorldSpace,
-                            startColor,
-                            endColor,
-                            sharedMaterial ? sharedMaterial->color : Color::White(),
-                            startWidth,
-                            endWidth,
-                            pass.list.feather()};
-  if (cache_ && cache_->source == source) {
+  const Color material = sharedMaterial ? sharedMaterial->color : Color::White();
+  const float feather = pass.list.feather();
+  // Compared in place: the kept band is checked every frame, and a copy of the points for
+  // the check would allocate every frame.
+  auto same = [&](const PaintCache::Source& k) {
+    return k.useWorldSpace == useWorldSpace && k.startColor == startColor &&
+           k.endColor == endColor && k.material == material && k.startWidth == startWidth &&
+           k.endWidth == endWidth && k.feather == feather && k.positions == positions_;
+  };
+  if (cache_ && same(cache_->source)) {
     // The band is the same shape in pixels wherever it is turned or moved to.
     Affine2 move = cache_->localToPixel.Inverse().Then(localToPixel);
     if (move.Rigid()) {
@@ -96,7 +96,8 @@ void LineRenderer::Paint(RenderPass& pass) const {
   DrawList::Mark mark = pass.list.mark();
   Tessellate(pass);
   pass.list.CopySince(mark, cache_->mesh);
-  cache_->source = std::move(source);
+  cache_->source = {positions_, useWorldSpace, startColor, endColor,
+                    material,   startWidth,    endWidth,   feather};
   cache_->localToPixel = localToPixel;
 }
 
