@@ -1,13 +1,16 @@
 #include "engine/render/draw_list.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "engine/render/gl_device.hpp"
+#include "engine/render/render_target.hpp"
 
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMergeDistance = 0.05f;  // pixels: closer points add nothing
 
 uint8_t ToByte(float v) {
@@ -66,9 +69,9 @@ int DrawList::SegmentsFor(float radiusPixels, float angleRadians) {
   return std::clamp(n, 1, 256);
 }
 
-void DrawList::UseTexture(SDL_Texture* texture) {
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, indices_.size(), 0});
+void DrawList::UseTexture(const TargetTexture* texture) {
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().mesh)
+    batches_.push_back({texture, indices_.size(), 0, nullptr, {}});
 }
 
 int DrawList::AddVertex(Vector2 p, SDL_Color c, Vector2 uv) {
@@ -376,8 +379,8 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
   }
 }
 
-void DrawList::TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], const Vector2 uv[4],
-                            SDL_Color color, bool feathered) {
+void DrawList::TexturedQuad(const TargetTexture* texture, const Vector2 corners[4],
+                            const Vector2 uv[4], SDL_Color color, bool feathered) {
   std::vector<Vector2> pts(corners, corners + 4);
   std::vector<Vector2> uvs(uv, uv + 4);
   float area = Shoelace(pts);
@@ -400,10 +403,17 @@ void DrawList::CopySince(Mark from, Mesh& mesh) const {
   mesh.indices.reserve(indices_.size() - from.indices);
   for (size_t i = from.indices; i < indices_.size(); ++i)
     mesh.indices.push_back(indices_[i] - static_cast<int>(from.vertices));
+  static std::atomic<uint64_t> serials{0};
+  mesh.serial = ++serials;
 }
 
 void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
   if (mesh.indices.empty()) return;
+  if (keepMeshes_) {
+    batches_.push_back({nullptr, indices_.size(), 0, &mesh, move});
+    keptIndices_ += mesh.indices.size();
+    return;
+  }
   UseTexture(nullptr);
   int first = static_cast<int>(vertices_.size());
   vertices_.reserve(vertices_.size() + mesh.vertices.size());
@@ -417,13 +427,16 @@ void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
   batches_.back().indexCount += mesh.indices.size();
 }
 
-void DrawList::Flush(SDL_Renderer* renderer) {
-  if (renderer && !indices_.empty()) {
+void DrawList::Flush(RenderTarget& target) {
+  if (GlDevice* gl = target.gl()) {
+    gl->Draw(*this);
+  } else if (SDL_Renderer* renderer = target.renderer(); renderer && !indices_.empty()) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const Batch& b : batches_) {
       if (b.indexCount == 0) continue;
-      SDL_RenderGeometry(renderer, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices_.data() + b.firstIndex, static_cast<int>(b.indexCount));
+      SDL_RenderGeometry(renderer, b.texture ? b.texture->sdl : nullptr, vertices_.data(),
+                         static_cast<int>(vertices_.size()), indices_.data() + b.firstIndex,
+                         static_cast<int>(b.indexCount));
     }
   }
   Clear();
@@ -433,6 +446,7 @@ void DrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  keptIndices_ = 0;
 }
 
 }  // namespace engine

@@ -235,7 +235,7 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                         std::to_string(column);
       uint64_t version = std::hash<std::string>{}(key);
       std::string content = text->text;
-      SDL_Texture* texture =
+      const TargetTexture* texture =
           pass.target.Texture(text->GetInstanceID(), version, [&]() -> SDL_Surface* {
             TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -244,8 +244,7 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                 font, content.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
           });
       if (!texture) continue;
-      int tw = 0, th = 0;
-      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      int tw = texture->width, th = texture->height;
       float w = static_cast<float>(tw) / scale, h = static_cast<float>(th) / scale;
       const Rect& r = node.rect;
       float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
