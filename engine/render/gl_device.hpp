@@ -76,7 +76,7 @@ class GlDevice {
   void DropOffscreen();
 
   GlFunctions gl_;
-  Program plain_, textured_;
+  Program plain_, textured_, band_;
   const Program* current_ = nullptr;
   unsigned streamVertices_ = 0, streamIndices_ = 0;
   size_t streamVertexBytes_ = 0, streamIndexBytes_ = 0;
