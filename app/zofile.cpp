@@ -9,6 +9,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/store_file.hpp"
 #include "engine/storage/text_cipher.hpp"
 
 namespace app {
@@ -91,11 +92,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   const std::string& file = rest[1];
   if (command == "read") {
-    std::string bytes, why;
-    if (!engine::ReadWholeFile(file, bytes, why))
-      throw Failure{kZofileUnreadable, file + ": " + why};
-    std::optional<std::string> stored = engine::ReadNrbfString(bytes, &why);
-    if (!stored) throw Failure{kZofileUnreadable, file + ": not a store file (" + why + ")"};
+    std::string why;
+    std::optional<std::string> stored = engine::ReadStoreFile(file, why);
+    if (!stored) throw Failure{kZofileUnreadable, file + ": " + why};
     std::string json;
     try {
       json = engine::DecipherText(settings, *stored);
@@ -109,6 +108,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine::Json record = ParseObject(ReadAll(in), "standard input");
   std::string json = record.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   std::string error;
+  engine::RemoveStaleTemporaries(file);  // of writes killed part-way
   if (!engine::ReplaceFile(file, engine::WriteNrbfString(engine::EncipherText(settings, json)),
                            error))
     throw Failure{kZofileUnreadable, file + ": " + error};
