@@ -96,7 +96,8 @@ struct Color {
   }
 };
 
-constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
 
 // Rotates v by the given angle in degrees (counter-clockwise).
