@@ -9,6 +9,7 @@
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/shown_text.hpp"
+#include "engine/platform/data_folder.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
 #include "engine/storage/text_cipher.hpp"
@@ -25,6 +26,8 @@ constexpr const char* kHelp =
     "  write FILE    store the JSON object on standard input in FILE\n"
     "  --settings FILE  cipher settings ({\"passwordHash\", \"saltKey\", \"viKey\"});\n"
     "                   default: the assets' settings/cipher.json\n"
+    "  --data-dir DIR   the game's data folder (default: $XDG_DATA_HOME/scribball)\n"
+    "a FILE without a folder is the data folder's file, unless the current folder has it\n"
     "exit codes: 0 success, 1 unreadable file or input, 2 usage error\n";
 
 struct Failure {
@@ -48,12 +51,15 @@ engine::Json ParseObject(const std::string& text, const std::string& shown) {
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  std::filesystem::path settingsFile;
+  std::filesystem::path settingsFile, dataDir;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--settings") {
       if (i + 1 >= args.size()) throw Failure{kZofileUsage, "--settings needs a FILE"};
       settingsFile = args[++i];
+    } else if (args[i] == "--data-dir") {
+      if (i + 1 >= args.size()) throw Failure{kZofileUsage, "--data-dir needs a DIR"};
+      dataDir = args[++i];
     } else if (args[i] == "--help" || args[i] == "-h") {
       out << kHelp;
       return kZofileOk;
@@ -95,7 +101,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     return kZofileOk;
   }
-  const std::string& file = rest[1];
+  // Store files live in the data folder: a bare name means the file there, unless the
+  // current folder holds one of that name.
+  std::string file = rest[1];
+  std::error_code ec;
+  if (!std::filesystem::path(file).has_parent_path() &&
+      !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    file = ((dataDir.empty() ? engine::DataFolder::Default() : dataDir) / file).string();
   if (command == "read") {
     std::string bytes, why;
     if (!engine::ReadWholeFile(file, bytes, why))

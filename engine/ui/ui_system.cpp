@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -235,8 +236,16 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                         std::to_string(column);
       uint64_t version = std::hash<std::string>{}(key);
       std::string content = text->text;
+      // Tagged runs are drawn in their own colours, so the label's colour goes into the
+      // texture and the quad is only faded by its alpha.
+      bool rich = text->richText && content.find("<color=") != std::string::npos;
+      if (rich)
+        key += "\x1frich" + std::to_string(ToSdlColor(color).r) + "," +
+               std::to_string(ToSdlColor(color).g) + "," + std::to_string(ToSdlColor(color).b);
+      version = std::hash<std::string>{}(key);
       SDL_Texture* texture =
           pass.target.Texture(text->GetInstanceID(), version, [&]() -> SDL_Surface* {
+            if (rich) return RenderRichText(font, content, color, wrap, column);
             TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                         : TTF_WRAPPED_ALIGN_RIGHT);
@@ -262,7 +271,8 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
         corners[3] = corners[0] + Vector2{0, static_cast<float>(th)};
       }
       const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      pass.list.TexturedQuad(texture, corners, uv, ToSdlColor(color), false);
+      pass.list.TexturedQuad(texture, corners, uv,
+                             rich ? ToSdlColor({1, 1, 1, color.a}) : ToSdlColor(color), false);
     }
   }
 }

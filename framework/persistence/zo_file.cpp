@@ -17,6 +17,15 @@ std::string StoredForm(const engine::Object& record, const engine::TypeInfo& typ
   return engine::WriteNrbfString(Cryptography::Encrypt(RenderRecord(record, type)));
 }
 
+// Writes a record's file, making its folder first: on a first run the data folder may not
+// exist yet.
+bool WriteRecordFile(const std::string& path, std::string_view bytes, std::string& error) {
+  std::error_code ec;
+  auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  return engine::ReplaceFile(path, bytes, error);
+}
+
 const engine::TypeInfo* DescriptionOf(const IZoSerializable& file, const engine::Object** object) {
   *object = dynamic_cast<const engine::Object*>(&file);
   return *object ? (*object)->GetTypeInfo() : nullptr;
@@ -73,7 +82,7 @@ void ZoFile::OpenWork(const std::string& path, const engine::TypeInfo& type,
   } else {
     std::string error;
     try {
-      if (!engine::ReplaceFile(path, StoredForm(*out, type), error))
+      if (!WriteRecordFile(path, StoredForm(*out, type), error))
         throw std::runtime_error(path + ": " + error);
     } catch (const std::exception& e) {
       engine::Log::Error("Can't serialize the object of class " + type.name + " (" + e.what() +
@@ -100,7 +109,7 @@ void ZoFile::SaveWork(const IZoSerializable& file) {
   std::string error;
   try {
     if (!type) throw std::runtime_error("its class is not described to the reflection");
-    if (!engine::ReplaceFile(file.path(), StoredForm(*object, *type), error))
+    if (!WriteRecordFile(file.path(), StoredForm(*object, *type), error))
       throw std::runtime_error(error);
   } catch (const std::exception& e) {
     engine::Log::Error("Can't save the object of class " + ClassName(file) + " to " +

@@ -126,6 +126,23 @@ TEST_F(AppTest, ALevelOpenedDirectlyBringsTheAdvertDriversUpOnceAndNoAdsTurnsAdv
   }
 }
 
+TEST_F(AppTest, ColourTagsShowAsColoursOnATerminalAndAreDroppedOnAPipe) {
+  std::vector<std::string> args{"--headless", "--scene", "Level1", "--frames", "5"};
+  AppResult piped = Run(args);
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_NE(piped.err.find("[info] ZoMonetization initialized!\n"), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find("<color="), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find('\x1b'), std::string::npos);
+  args.insert(args.begin(), {"--data-dir", (scratch.path() / "data").string()});
+  AppResult shown =
+      testing_support::RunProgramOnTerminal(testing_support::AppPath(SCRIBBALL_APP_PATH), args);
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.err.find("\x1b[38;2;0;0;255mZoMonetization initialized!\x1b[0m"),
+            std::string::npos)
+      << shown.err;
+  EXPECT_EQ(shown.err.find("<color="), std::string::npos);
+}
+
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
   struct Case {
     std::vector<std::string> args;

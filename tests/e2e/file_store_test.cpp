@@ -17,6 +17,7 @@
 #include "app/zofile.hpp"
 #include "engine/storage/nrbf_string.hpp"
 #include "tests/support/app_process.hpp"
+#include "tests/support/env_var.hpp"
 #include "tests/support/harness.hpp"
 
 extern char** environ;
@@ -104,9 +105,13 @@ TEST(Zofile, ReadsWhatTheDemoWroteAndWritesWhatItReads) {
   EXPECT_EQ(tool.exitCode, 0) << tool.err;
   EXPECT_EQ(tool.out, "{\"gold\":0}\n");
 
-  Zofile write = RunZofile({"write", file.string()}, "{ \"gold\" : 1500 }\n");
+  // A bare name is the data folder's file (the current folder has none of that name).
+  const std::vector<std::string> inData = {"--data-dir", data.path().string()};
+  Zofile write =
+      RunZofile({inData[0], inData[1], "write", "(DataDemo).zo"}, "{ \"gold\" : 1500 }\n");
   EXPECT_EQ(write.code, 0) << write.err;
   EXPECT_EQ(RunZofile({"read", file.string()}).out, "{\"gold\":1500}\n");
+  EXPECT_EQ(RunZofile({inData[0], inData[1], "read", "(DataDemo).zo"}).out, "{\"gold\":1500}\n");
   run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
                    {"--headless", "--scene", "FileDemoScene", "--frames", "2", "--data-dir",
                     data.path().string()});
@@ -120,6 +125,20 @@ TEST(Zofile, ReadsWhatTheDemoWroteAndWritesWhatItReads) {
   Zofile decrypted = RunZofile({"decrypt"}, encrypted.out);
   EXPECT_EQ(decrypted.code, 0);
   EXPECT_EQ(decrypted.out, "{\"gold\":0}");
+}
+
+// On a first run the user's data folder does not exist yet: the store makes it, and zofile
+// finds the file there by its bare name.
+TEST(Zofile, AFirstRunMakesTheDataFolderWhereABareNameIsRead) {
+  TempDir home;
+  testing_support::EnvVar xdg("XDG_DATA_HOME", (home.path() / "share").string().c_str());
+  auto run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+                        {"--headless", "--scene", "FileDemoScene", "--frames", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  Zofile read = RunZofile({"read", "(DataDemo).zo"});
+  EXPECT_EQ(read.code, 0) << read.err;
+  EXPECT_EQ(read.out, "{\"gold\":0}\n");
 }
 
 TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
@@ -147,6 +166,11 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
            {{"read"}, "", app::kZofileUsage, "read"},
            {{"encrypt", "extra"}, "", app::kZofileUsage, "encrypt"},
            {{"--settings"}, "", app::kZofileUsage, "--settings"},
+           {{"read", "x.zo", "--data-dir"}, "", app::kZofileUsage, "--data-dir"},
+           {{"--data-dir", scratch.path().string(), "read", "none.zo"},
+            "",
+            app::kZofileUnreadable,
+            (scratch.path() / "none.zo").string()},
            {{"--bogus", "encrypt"}, "", app::kZofileUsage, "--bogus"},
            {{"read", damaged.string()}, "", app::kZofileUnreadable, damaged.string()},
            {{"read", (scratch.path() / "none.zo").string()}, "", app::kZofileUnreadable, "none.zo"},

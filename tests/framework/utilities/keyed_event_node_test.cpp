@@ -11,6 +11,7 @@
 #include "framework/framework_types.hpp"
 #include "framework/utilities/node.hpp"
 #include "framework/utilities/node_demo.hpp"
+#include "tests/engine/render/drawn_harness.hpp"
 #include "tests/support/harness.hpp"
 
 using engine::Log;
@@ -117,4 +118,20 @@ TEST_F(KeyedEventNodeTest, TheDemoLogsItsLinesOnceMoreOnEveryLoad) {
             (std::vector<std::string>{"THE SECRET OF NODE DEMO", "THE SECRET OF NODE DEMO",
                                       "SAY HELLO NODE DEMO FROM NODE 3",
                                       "SAY HELLO NODE DEMO FROM NODE 3"}));
+}
+
+TEST_F(KeyedEventNodeTest, TheDemosOnScreenLogDrawsColourTagsAsColours) {
+  framework::RegisterFrameworkTypes();
+  testing_support::DrawnHarness d;
+  ASSERT_EQ(d.harness.LoadScene("NodeDemo"), "");
+  Log::Info("<color=#FF0000>SHOW BANNER_TOP</color>");
+  d.Frame();
+  d.Frame();
+  engine::Picture p = d.Capture();
+  d.MaybeSave("node_demo_log");
+  // Red ink where the line is; before, it showed its tags in the label's dark ink.
+  int red = testing_support::CountPixels(p, 0, 0, p.width, p.height, [](engine::Color c) {
+    return testing_support::Near(c, testing_support::Hex("#FF0000"), 0.3f);
+  });
+  EXPECT_GT(red, 200);
 }
