@@ -43,7 +43,7 @@ const std::vector<Flag>& Flags() {
       {"--mute", nullptr, "play no sound"},
       {"--no-ads", nullptr, "show no adverts (no advert request ever fills)"},
       {"--fullscreen", nullptr, "open the window full screen"},
-      {"--size", "WxH", "window or image size in pixels (default 540x960)"},
+      {"--size", "WxH", "window or image size in pixels, at most 4096 a side (default 540x960)"},
       {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
       {"--dump", "FILE", "at the end of the run, write every live scene object as JSON"},
       {"--frame-times", "FILE",
