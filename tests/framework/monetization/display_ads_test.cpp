@@ -123,8 +123,21 @@ TEST_F(DisplayAdsTest, ShowAndHideOfBannersAskTheViewAndLogInRed) {
   ZoMonetization::Hide({AdType::BANNER_BOTTOM});
   EXPECT_FALSE(ZoDisplayAds::bannerBottomAd->visible());
   EXPECT_EQ(Count("<color=#FF0000>HIDE BANNER_BOTTOM</color>"), 1);
+  // No entries, or a value outside the enumeration: no line, and no advert changes.
+  ZoMonetization::Show({AdType::BANNER_TOP});  // one banner up, so a hide would show
+  auto state = [&] {
+    return std::vector<bool>{ZoDisplayAds::bannerTopAd->wanted(),
+                             ZoDisplayAds::bannerTopAd->visible(),
+                             ZoDisplayAds::bannerBottomAd->wanted(),
+                             ZoDisplayAds::bannerBottomAd->visible(), ads->covering()};
+  };
+  const std::vector<bool> before = state();
+  ASSERT_TRUE(before[1]);
+  size_t lines = Log::Lines().size();
   ZoMonetization::Show({});
-  ZoMonetization::Show({static_cast<AdType>(7)});  // nothing at all
+  ZoMonetization::Show({static_cast<AdType>(7)});
+  EXPECT_EQ(Log::Lines().size(), lines);
+  EXPECT_EQ(state(), before);
 
   // A field without a banner only warns.
   ZoDisplayAds::bannerTopAd.reset();
