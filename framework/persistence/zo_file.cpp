@@ -32,6 +32,10 @@ Written WriteRecord(const std::string& path, const engine::Object& record,
     why = e.what();
     return Written::UNSTORABLE;
   }
+  // On a first run the data folder may not exist yet.
+  std::error_code ec;
+  auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   return engine::ReplaceFile(path, bytes, why) ? Written::YES : Written::UNWRITABLE;
 }
 

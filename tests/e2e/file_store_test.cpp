@@ -22,6 +22,7 @@
 #include "app/zofile.hpp"
 #include "engine/storage/nrbf_string.hpp"
 #include "tests/support/app_process.hpp"
+#include "tests/support/env_var.hpp"
 #include "tests/support/harness.hpp"
 
 extern char** environ;
@@ -124,9 +125,13 @@ TEST(Zofile, ReadsWhatTheDemoWroteAndWritesWhatItReads) {
   EXPECT_EQ(tool.exitCode, 0) << tool.err;
   EXPECT_EQ(tool.out, "{\"gold\":0}\n");
 
-  Zofile write = RunZofile({"write", file.string()}, "{ \"gold\" : 1500 }\n");
+  // A bare name is the data folder's file (the current folder has none of that name).
+  const std::vector<std::string> inData = {"--data-dir", data.path().string()};
+  Zofile write =
+      RunZofile({inData[0], inData[1], "write", "(DataDemo).zo"}, "{ \"gold\" : 1500 }\n");
   EXPECT_EQ(write.code, 0) << write.err;
   EXPECT_EQ(RunZofile({"read", file.string()}).out, "{\"gold\":1500}\n");
+  EXPECT_EQ(RunZofile({inData[0], inData[1], "read", "(DataDemo).zo"}).out, "{\"gold\":1500}\n");
   run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
                    {"--headless", "--scene", "FileDemoScene", "--frames", "2", "--data-dir",
                     data.path().string()});
@@ -142,6 +147,20 @@ TEST(Zofile, ReadsWhatTheDemoWroteAndWritesWhatItReads) {
   EXPECT_EQ(decrypted.out, "{\"gold\":0}");
 }
 
+// On a first run the user's data folder does not exist yet: the store makes it, and zofile
+// finds the file there by its bare name.
+TEST(Zofile, AFirstRunMakesTheDataFolderWhereABareNameIsRead) {
+  TempDir home;
+  testing_support::EnvVar xdg("XDG_DATA_HOME", (home.path() / "share").string().c_str());
+  auto run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+                        {"--headless", "--scene", "FileDemoScene", "--frames", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  Zofile read = RunZofile({"read", "(DataDemo).zo"});
+  EXPECT_EQ(read.code, 0) << read.err;
+  EXPECT_EQ(read.out, "{\"gold\":0}\n");
+}
+
 TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
   TempDir scratch;
   auto damaged = scratch.Write("damaged.zo", "not a stream");
@@ -154,6 +173,9 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
   auto fifo = scratch.path() / "pipe.zo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_EQ(RunZofile({"write", good.string()}, "{\"gold\":3}").code, 0);
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(100000, '}');
   struct Case {
     std::vector<std::string> args;
     std::string input;
@@ -166,6 +188,11 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
            {{"read"}, "", app::kZofileUsage, "read"},
            {{"encrypt", "extra"}, "", app::kZofileUsage, "encrypt"},
            {{"--settings"}, "", app::kZofileUsage, "--settings"},
+           {{"read", "x.zo", "--data-dir"}, "", app::kZofileUsage, "--data-dir"},
+           {{"--data-dir", scratch.path().string(), "read", "none.zo"},
+            "",
+            app::kZofileUnreadable,
+            (scratch.path() / "none.zo").string()},
            {{"--bogus", "encrypt"}, "", app::kZofileUsage, "--bogus"},
            {{"read", damaged.string()}, "", app::kZofileUnreadable, damaged.string()},
            {{"read", (scratch.path() / "none.zo").string()}, "", app::kZofileUnreadable, "none.zo"},
@@ -181,6 +208,15 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
            {{"write", good.string()}, "[1, 2]", app::kZofileUnreadable, "standard input"},
            {{"read", "/dev/zero"}, "", app::kZofileUnreadable, "/dev/zero: not a regular file"},
            {{"read", fifo.string()}, "", app::kZofileUnreadable, "pipe.zo: not a regular file"},
+           {{"write", good.string()},
+            deep,
+            app::kZofileUnreadable,
+            "standard input: /a/a/a/a/a/a/a/a/a/a/a/a"},
+           {{"write", good.string()}, deep, app::kZofileUnreadable, "nested deeper than 256"},
+           {{"write", good.string()},
+            R"({"gold": 1, "gold": 2})",
+            app::kZofileUnreadable,
+            "standard input: /gold: key \"gold\" given twice in one object"},
            {{"write", (scratch.path() / "no/folder.zo").string()},
             "{}",
             app::kZofileUnreadable,
