@@ -5,8 +5,10 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
@@ -38,9 +40,13 @@ std::string ReadAll(std::istream& in) {
 }
 
 engine::Json ParseObject(const std::string& text, const std::string& shown) {
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object())
-    throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
+  engine::Json j;
+  try {
+    j = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
+    throw Failure{kZofileUnreadable, shown + ": " + e.what()};
+  }
+  if (!j.is_object()) throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
   return j;
 }
 
@@ -134,10 +140,10 @@ int ZofileMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     return Run(args, in, out);
   } catch (const Failure& f) {
-    err << "zofile: " << f.line << "\n";
+    err << "zofile: " << engine::ShownText(f.line) << "\n";
     return f.code;
   } catch (const std::exception& e) {
-    err << "zofile: " << e.what() << "\n";
+    err << "zofile: " << engine::ShownText(e.what()) << "\n";
     return kZofileUnreadable;
   }
 }

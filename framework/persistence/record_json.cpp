@@ -1,5 +1,6 @@
 #include "framework/persistence/record_json.hpp"
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace framework {
@@ -34,8 +35,12 @@ std::string RenderRecord(const engine::Object& record, const engine::TypeInfo& t
 void ParseRecord(engine::Object& record, const engine::TypeInfo& type, const std::string& text,
                  const std::string& shown) {
   RecordReadContext ctx(shown);
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded()) ctx.Fail("", "not valid JSON");
+  engine::Json j;
+  try {
+    j = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
+    ctx.Fail(e.path, e.message);
+  }
   if (!j.is_object()) ctx.Fail("/", "expected an object, got " + engine::JsonKindName(j));
   for (auto& [key, value] : j.items())
     if (const engine::FieldInfo* f = type.FindField(key))

@@ -149,6 +149,7 @@ bool PlayingPanel::NextLevelUnlocked() const {
 void PlayingPanel::UpdateSkipButton() {
   if (!unlockLevelButtonGO.alive() || !started_) return;
   SetShown(unlockLevelButtonGO, !finished_ && !gameOver_ && !isRewardClicked && !nextUnlocked_ &&
+                                    !videoFailed_ &&
                                     framework::ZoMonetization::isRewardVideoAvaiable());
 }
 
@@ -210,16 +211,25 @@ void PlayingPanel::ButtonRestart() {
 void PlayingPanel::ButtonUnlockNextLevel() {
   if (isRewardClicked) return;
   engine::Ref<PlayingPanel> self(this);
-  framework::ZoMonetization::ShowRewardVideo([self]() {
+  auto completed = [self]() {
     if (!self.alive()) return;  // the scene ended before the video did
     PlayingPanel* panel = self.get();
     if (panel->isRewardClicked) return;
     panel->isRewardClicked = true;
     if (panel->finished_) return;  // the ball got there while the video ran
+    // One rule whenever the video was asked for (count-in, countdown or out of time):
+    // a level skipped through a video earns the lowest rating.
+    if (panel->timeWindow.alive()) panel->timeWindow->GrantFinish(GameManager::playingLevel);
     panel->granting_ = true;
     EventManager::FinishLevel(GameManager::playingLevel);
     panel->granting_ = false;
-  });
+  };
+  // The driver runs the facade's second callback when the video cannot be shown: the
+  // button goes, as it would do nothing again.
+  auto failed = [self]() {
+    if (self.alive()) self->videoFailed_ = true;
+  };
+  framework::ZoMonetization::ShowRewardVideo(completed, failed);
 }
 
 void PlayingPanel::ButtonColor() {

@@ -151,6 +151,9 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
       R"({"passwordHash": "Test pass 16 ch.", "saltKey": "salt of 17 chars!", "viKey": "vector 16 chars."})");
   auto good = scratch.path() / "good.zo";
   ASSERT_EQ(RunZofile({"write", good.string()}, "{\"gold\":3}").code, 0);
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(100000, '}');
   struct Case {
     std::vector<std::string> args;
     std::string input;
@@ -181,6 +184,15 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
             settings.string()},
            {{"decrypt"}, "not base64!", app::kZofileUnreadable, "standard input"},
            {{"write", good.string()}, "[1, 2]", app::kZofileUnreadable, "standard input"},
+           {{"write", good.string()},
+            deep,
+            app::kZofileUnreadable,
+            "standard input: /a/a/a/a/a/a/a/a/a/a/a/a"},
+           {{"write", good.string()}, deep, app::kZofileUnreadable, "nested deeper than 256"},
+           {{"write", good.string()},
+            R"({"gold": 1, "gold": 2})",
+            app::kZofileUnreadable,
+            "standard input: /gold: key \"gold\" given twice in one object"},
            {{"write", (scratch.path() / "no/folder.zo").string()},
             "{}",
             app::kZofileUnreadable,

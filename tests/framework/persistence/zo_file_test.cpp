@@ -311,15 +311,29 @@ TEST_F(ZoFileTest, EachBackKeyPressRaisesOnBackOnce) {
 }
 
 TEST_F(ZoFileTest, TheDemoSceneOpensBothRecords) {
+  // Each record stored beforehand with a value of its own: the demo reads each from its
+  // own file and logs the two values in that order.
+  for (auto [name, gold] : {std::pair{"", 7}, {"anotherData", 42}}) {
+    auto stored = ZoFile::Open<DataDemo>(name);
+    stored->gold = gold;
+    ZoFile::Save(*stored);
+  }
+  Log::Clear();
   ASSERT_EQ(harness.LoadScene("FileDemoScene"), "");
   harness.Step();
-  EXPECT_EQ(StoredJson(File("(DataDemo).zo")), "{\"gold\":0}");
-  EXPECT_EQ(StoredJson(File("(DataDemo)anotherData.zo")), "{\"gold\":0}");
-  EXPECT_EQ(Log::Texts(LogLevel::INFO).size() >= 3, true);
   auto* demo = harness->FindObjectOfType<framework::FileDemo>();
   ASSERT_NE(demo, nullptr);
   EXPECT_EQ(demo->data->path(), File("(DataDemo).zo").string());
   EXPECT_EQ(demo->data1->path(), File("(DataDemo)anotherData.zo").string());
+  EXPECT_EQ(demo->data->gold, 7);
+  EXPECT_EQ(demo->data1->gold, 42);
+  std::vector<std::string> info = Log::Texts(LogLevel::INFO);
+  auto seven = std::find(info.begin(), info.end(), "7");
+  ASSERT_NE(seven, info.end());
+  EXPECT_NE(std::find(seven, info.end(), "42"), info.end());
+  // Opening keeps what the files hold.
+  EXPECT_EQ(StoredJson(File("(DataDemo).zo")), "{\"gold\":7}");
+  EXPECT_EQ(StoredJson(File("(DataDemo)anotherData.zo")), "{\"gold\":42}");
 }
 
 // A child process saves in a loop, telling the parent each value before it saves it; the
