@@ -3,8 +3,9 @@
 // software renderer draws into an off-screen image when a picture is asked for (or every
 // frame when the options say so). With the gpu option the GL path draws instead, into an
 // off-screen framebuffer of a hidden GL context, as the window would (falling back to the
-// software renderer where no context can be had). Platform events are injected and delivered in
-// order by the next PollEvents, as a window would deliver them.
+// software renderer where no context can be had). Platform events are injected and
+// delivered in order by the next PollEvents, as a window would deliver them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,11 @@ class HeadlessBackend : public Backend {
   bool Draw(Runtime& runtime);
   void MakeImage();
 
+  // The most pixels the off-screen image holds, supersampling included.
+  static constexpr int64_t kMaxImagePixels = int64_t{kMaxScreenSide} * kMaxScreenSide;
+
   BackendOptions options_;
+  int supersample_ = 1;
   struct Image;
   std::unique_ptr<Image> image_;
   struct Gpu;

@@ -104,7 +104,7 @@ bool DrawingSystem::Render(Runtime& runtime) {
     triangles += list_->triangleCount();
     list_->Flush(*target_);
   }
-  target_->Unclip();
+  target_->Clip(nullptr);
   if (target_->afterDraw) target_->afterDraw();
   target_->EndPass();
   lastTriangles_ = triangles;

@@ -60,9 +60,9 @@ void RenderTarget::Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect& view, 
   SDL_RenderSetClipRect(r, &view);
 }
 
-void RenderTarget::Unclip() {
-  if (gl_) gl_->Clip(nullptr);
-  if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+void RenderTarget::Clip(const SDL_Rect* rect) {
+  if (gl_) gl_->Clip(rect);
+  if (renderer_) SDL_RenderSetClipRect(renderer_, rect);
 }
 
 const TargetTexture* RenderTarget::Texture(uint64_t key, uint64_t version,

@@ -51,8 +51,8 @@ class RenderTarget {
   // the paper colour, what lies outside the view in the bars' colour; drawing is clipped
   // to the view afterwards.
   void Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect& view, int width, int height);
-  // Drawing everywhere again (the end of a frame's drawing).
-  void Unclip();
+  // Drawing only inside the rectangle (top-left origin) from now on; null: everywhere.
+  void Clip(const SDL_Rect* rect);
 
   // Called around every drawing of a frame (a software window draws into a larger
   // texture and scales it down afterwards, for smoother edges).
