@@ -108,7 +108,7 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
   for (Rigidbody2D* rb : bodies) {
     BodyState& b = *rb->state_;
     if (b.body && b.body->GetType() == b2_dynamicBody && b.body->IsAwake() && !b.continuous &&
-        !b.body->IsBullet() && b.pieces >= kManyPieces) {
+        !b.body->IsBullet()) {
       b.spared = true;
       spared_.push_back(&b);
     }
@@ -116,14 +116,16 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
   return true;
 }
 
-// Box2D's continuous pass re-synchronises every piece of a body each time the body takes part
-// in an impact, and re-computes the impact time of every contact of it: for a stroke of
-// hundreds of pieces lying on the level that is a millisecond an impact. A body of many
-// pieces that moves too slowly to need continuous collision sits the pass out: its contacts
-// with bodies that do not need it either are disabled for the rest of the step once the
-// regular solve has dealt with them (Box2D's solve reports them before its continuous pass,
-// and enables every contact again at the next step). A fast ball's impact on such a stroke
-// keeps its continuous collision: that contact stays in the pass.
+// Box2D's continuous pass goes over every contact of the world once for each impact it finds,
+// and each impact re-synchronises every piece of the bodies it moves: in a heap of strokes a
+// step with one fast body finds impacts for hundreds of resting ones, and a released stroke
+// of hundreds of pieces lying on the level costs a millisecond an impact. So only the bodies
+// that need it take part: a dynamic body that moves too slowly to pass through anything sits
+// the pass out, and its contacts with bodies that do not need it either (static ones
+// included) are disabled for the rest of the step once the regular solve has dealt with them
+// (Box2D's solve reports them before its continuous pass, and enables every contact again at
+// the next step). A fast ball's impact on a resting stroke keeps its continuous collision:
+// that contact stays in the pass.
 bool WorldImpl::Spared(b2Contact* contact) const {
   const auto* ra =
       reinterpret_cast<Rigidbody2D*>(contact->GetFixtureA()->GetBody()->GetUserData().pointer);
