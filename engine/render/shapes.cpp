@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 struct NamedShape {
   const char* name;
   ShapeKind kind;
