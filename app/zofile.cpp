@@ -5,11 +5,14 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/store_file.hpp"
 #include "engine/storage/text_cipher.hpp"
 
 #ifndef SCRIBBALL_VERSION
@@ -52,9 +55,13 @@ std::string ReadAll(std::istream& in) {
 }
 
 engine::Json ParseObject(const std::string& text, const std::string& shown) {
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object())
-    throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
+  engine::Json j;
+  try {
+    j = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
+    throw Failure{kZofileUnreadable, shown + ": " + e.what()};
+  }
+  if (!j.is_object()) throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
   return j;
 }
 
@@ -120,11 +127,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
     file = ((dataDir.empty() ? engine::DataFolder::Default() : dataDir) / file).string();
   if (command == "read") {
-    std::string bytes, why;
-    if (!engine::ReadWholeFile(file, bytes, why))
-      throw Failure{kZofileUnreadable, file + ": " + why};
-    std::optional<std::string> stored = engine::ReadNrbfString(bytes, &why);
-    if (!stored) throw Failure{kZofileUnreadable, file + ": not a store file (" + why + ")"};
+    std::string why;
+    std::optional<std::string> stored = engine::ReadStoreFile(file, why);
+    if (!stored) throw Failure{kZofileUnreadable, file + ": " + why};
     std::string json;
     try {
       json = engine::DecipherText(settings, *stored);
@@ -138,6 +143,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine::Json record = ParseObject(ReadAll(in), "standard input");
   std::string json = record.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   std::string error;
+  engine::RemoveStaleTemporaries(file);  // of writes killed part-way
   if (!engine::ReplaceFile(file, engine::WriteNrbfString(engine::EncipherText(settings, json)),
                            error))
     throw Failure{kZofileUnreadable, file + ": " + error};
@@ -151,10 +157,10 @@ int ZofileMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     return Run(args, in, out);
   } catch (const Failure& f) {
-    err << "zofile: " << f.line << "\n";
+    err << "zofile: " << engine::ShownText(f.line) << "\n";
     return f.code;
   } catch (const std::exception& e) {
-    err << "zofile: " << e.what() << "\n";
+    err << "zofile: " << engine::ShownText(e.what()) << "\n";
     return kZofileUnreadable;
   }
 }
