@@ -23,6 +23,7 @@
 #include "game/level/out_gate.hpp"
 #include "game/level/rotatable_stuff.hpp"
 #include "game/level/rotate_stuff.hpp"
+#include "game/level/sprite_fade.hpp"
 #include "game/level/straight_move.hpp"
 #include "game/level/transporter.hpp"
 #include "game/screens/achive_bar.hpp"
@@ -70,6 +71,7 @@ void RegisterGameTypes() {
   engine::RegisterType<Transporter>();
   engine::RegisterType<ChangeAppearanceTrigger>();
   engine::RegisterType<AppearanceAdapter>();
+  engine::RegisterType<SpriteFade>();
   engine::RegisterType<MoveStuff>();
   engine::RegisterType<straightMove>();
   engine::RegisterType<RotateStuff>();

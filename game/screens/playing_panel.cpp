@@ -11,6 +11,7 @@
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/events/event_manager.hpp"
+#include "game/level/area_checker.hpp"
 #include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 
@@ -89,10 +90,11 @@ void PlayingPanel::Awake() {
   // A level scene opened without the first scene still needs the play state and music.
   GameManager::EnsureInstance();
   SoundController::EnsureInstance();
-  // The screen's two effects, unless something loaded them at start-up already.
+  // The screen's effects (and the no-drawing area's), unless something loaded them at start-up
+  // already.
   framework::ZoAudio* audio = framework::ZoAudio::instance();
   std::vector<std::string> missing;
-  for (const char* effect : {"failed", "success"}) {
+  for (const char* effect : {"failed", "success", AreaChecker::kBlockedSound}) {
     bool loaded = false;
     for (const auto& clip : audio->audioList) loaded = loaded || (clip && clip->name == effect);
     if (!loaded) missing.push_back(effect);
