@@ -12,6 +12,7 @@
 #include "engine/platform/data_folder.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/store_file.hpp"
 #include "engine/storage/text_cipher.hpp"
 
 namespace app {
@@ -109,11 +110,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
     file = ((dataDir.empty() ? engine::DataFolder::Default() : dataDir) / file).string();
   if (command == "read") {
-    std::string bytes, why;
-    if (!engine::ReadWholeFile(file, bytes, why))
-      throw Failure{kZofileUnreadable, file + ": " + why};
-    std::optional<std::string> stored = engine::ReadNrbfString(bytes, &why);
-    if (!stored) throw Failure{kZofileUnreadable, file + ": not a store file (" + why + ")"};
+    std::string why;
+    std::optional<std::string> stored = engine::ReadStoreFile(file, why);
+    if (!stored) throw Failure{kZofileUnreadable, file + ": " + why};
     std::string json;
     try {
       json = engine::DecipherText(settings, *stored);
@@ -127,6 +126,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine::Json record = ParseObject(ReadAll(in), "standard input");
   std::string json = record.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   std::string error;
+  engine::RemoveStaleTemporaries(file);  // of writes killed part-way
   if (!engine::ReplaceFile(file, engine::WriteNrbfString(engine::EncipherText(settings, json)),
                            error))
     throw Failure{kZofileUnreadable, file + ": " + error};

@@ -75,6 +75,18 @@ void Visit(SceneObject& o, const Canvas* canvas, const Rect& parentRect,
   }
 }
 
+// Draws what is batched so far with the clip it was meant for, then clips to the design
+// view or not.
+void ClipToView(RenderPass& pass, bool clip) {
+  SDL_Renderer* r = pass.target.renderer();
+  if (!r) return;
+  pass.list.Flush(r);
+  const SDL_Rect view{
+      static_cast<int>(std::lround(pass.view.x)), static_cast<int>(std::lround(pass.view.y)),
+      static_cast<int>(std::lround(pass.view.w)), static_cast<int>(std::lround(pass.view.h))};
+  SDL_RenderSetClipRect(r, clip ? &view : nullptr);
+}
+
 }  // namespace
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
@@ -189,8 +201,14 @@ void UiSystem::OnSceneUnloading(Runtime&, Scene&) {
 void UiSystem::PaintOverlay(RenderPass& pass) {
   if (!fonts_) fonts_ = std::make_unique<Fonts>();
   const Affine2 screenToPixel{{1, 0}, {0, -1}, {0, static_cast<float>(pass.height)}};
+  bool clipped = true;  // the pass draws inside the design view
   for (const UiNode& node : Layout()) {
     const SceneObject& o = *node.object;
+    // A canvas that may reach over the bars beside the view is drawn without the clip.
+    if (node.canvas->drawsOutsideView == clipped) {
+      clipped = !clipped;
+      ClipToView(pass, clipped);
+    }
     Button* owner = OwningButton(o, node.canvas);
     Button* own = Enabled<Button>(o);
     float canvasScale = node.canvas->scaleFactor();
@@ -275,6 +293,7 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                              rich ? ToSdlColor({1, 1, 1, color.a}) : ToSdlColor(color), false);
     }
   }
+  if (!clipped) ClipToView(pass, true);
 }
 
 bool UiBlocksPointer(Vector2 screenPos) {

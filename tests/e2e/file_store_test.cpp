@@ -1,16 +1,21 @@
 // The file store from outside: the app quits cleanly on SIGTERM and SIGINT (its quit
 // handlers save the opened records), and the zofile tool reads, writes, enciphers and
-// deciphers store files with its exit codes.
+// deciphers store files with its exit codes; eight writers of one file at once, some
+// killed, leave one whole record, and the next start clears what the killed ones left;
+// a file-size limit makes saves fail with an error line, not a signal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -41,8 +46,9 @@ Zofile RunZofile(const std::vector<std::string>& args, const std::string& input 
   return {code, out.str(), err.str()};
 }
 
-pid_t StartApp(const std::vector<std::string>& args) {
-  std::string program = testing_support::AppPath(SCRIBBALL_APP_PATH);
+// The program started with its standard input read from a file, its output discarded.
+pid_t Start(const std::string& program, const std::vector<std::string>& args,
+            const fs::path& input = "/dev/null") {
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -50,12 +56,25 @@ pid_t StartApp(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// The program run under a file-size limit of `blocks`, its output through a pipe (which
+// the limit does not bound); the output ends with "exit=N", the program's exit status as
+// the shell saw it (above 128 for a signal).
+std::string RunLimited(int blocks, const std::string& program, std::vector<std::string> args,
+                       const std::string& input = "/dev/null") {
+  args.insert(args.begin(), {"-c",
+                             "( ulimit -f " + std::to_string(blocks) + " && \"$0\" \"$@\" < " +
+                                 input + "; echo \"exit=$?\" ) 2>&1 | cat",
+                             program});
+  return RunProgram("/bin/sh", args).out;
 }
 
 std::string ReadBytes(const fs::path& file) {
@@ -77,8 +96,9 @@ TEST(QuitSignals, RunTheQuitHandlersBeforeTheProcessEnds) {
     SCOPED_TRACE(signal);
     TempDir data;
     const fs::path file = data.path() / "(DataDemo).zo";
-    pid_t pid = StartApp({"--headless", "--scene", "FileDemoScene", "--frames", "100000000",
-                          "--data-dir", data.path().string()});
+    pid_t pid = Start(testing_support::AppPath(SCRIBBALL_APP_PATH),
+                      {"--headless", "--scene", "FileDemoScene", "--frames", "100000000",
+                       "--data-dir", data.path().string()});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }));
     // The record's automatic save on quit writes the file again.
@@ -150,6 +170,8 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
       "other.json",
       R"({"passwordHash": "Test pass 16 ch.", "saltKey": "salt of 17 chars!", "viKey": "vector 16 chars."})");
   auto good = scratch.path() / "good.zo";
+  auto fifo = scratch.path() / "pipe.zo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_EQ(RunZofile({"write", good.string()}, "{\"gold\":3}").code, 0);
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
@@ -184,6 +206,8 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
             settings.string()},
            {{"decrypt"}, "not base64!", app::kZofileUnreadable, "standard input"},
            {{"write", good.string()}, "[1, 2]", app::kZofileUnreadable, "standard input"},
+           {{"read", "/dev/zero"}, "", app::kZofileUnreadable, "/dev/zero: not a regular file"},
+           {{"read", fifo.string()}, "", app::kZofileUnreadable, "pipe.zo: not a regular file"},
            {{"write", good.string()},
             deep,
             app::kZofileUnreadable,
@@ -207,6 +231,79 @@ TEST(Zofile, FailuresAreOneLineNamingTheFileWithTheirExitCode) {
   // The failed write left the good file as it was.
   EXPECT_EQ(RunZofile({"read", good.string()}).out, "{\"gold\":3}\n");
   EXPECT_EQ(RunZofile({"--help"}).code, 0);
+}
+
+// Eight zofile writes of one store file at once (records of 200 and 300 KB, in turn),
+// some of them killed at random moments: every write that was not killed succeeds, and
+// the file holds one whole record after every round. The next start of the game clears
+// the temporary files the killed writes left, and reads the record.
+TEST(StoreFileCrashTest, EightWritersAtOnceAndKillsLeaveOneWholeRecord) {
+  TempDir data;
+  const fs::path file = data.path() / "(DataDemo).zo";
+  const std::vector<std::string> records = {
+      "{\"gold\":1,\"pad\":\"" + std::string(200000, 'a') + "\"}",
+      "{\"gold\":2,\"pad\":\"" + std::string(300000, 'b') + "\"}"};
+  const std::vector<fs::path> inputs = {data.Write("../small.json", records[0]),
+                                        data.Write("../large.json", records[1])};
+  std::mt19937 rng(std::random_device{}());
+  int failed = 0, killed = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<pid_t> writers;
+    for (int n = 0; n < 8; ++n)
+      writers.push_back(Start(SCRIBBALL_ZOFILE_PATH, {"write", file.string()}, inputs[n % 2]));
+    std::vector<bool> kill(8, false);
+    if (round % 2 == 1) {
+      for (int k = 0; k < 3; ++k) kill[rng() % 8] = true;
+      usleep(static_cast<useconds_t>(rng() % 30000));
+      for (int n = 0; n < 8; ++n)
+        if (kill[n]) ::kill(writers[n], SIGKILL);
+    }
+    for (int n = 0; n < 8; ++n) {
+      ASSERT_GT(writers[n], 0);
+      int status = 0;
+      ASSERT_EQ(waitpid(writers[n], &status, 0), writers[n]);
+      if (WIFSIGNALED(status))
+        ++killed;
+      else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ++failed;
+    }
+    if (!fs::exists(file)) continue;  // every write of the first round killed before its rename
+    Zofile read = RunZofile({"read", file.string()});
+    ASSERT_EQ(read.code, 0) << read.err;
+    EXPECT_TRUE(read.out == records[0] + "\n" || read.out == records[1] + "\n");
+  }
+  EXPECT_EQ(failed, 0);
+  std::printf("%d writes killed\n", killed);
+  auto run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+                        {"--headless", "--scene", "FileDemoScene", "--frames", "2", "--data-dir",
+                         data.path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.err.find("] 1\n") != std::string::npos ||
+              run.err.find("] 2\n") != std::string::npos)
+      << run.err;
+  for (auto& entry : fs::directory_iterator(data.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  fs::remove(inputs[0]);
+  fs::remove(inputs[1]);
+}
+
+// Under a file-size limit the game's saves fail with error lines and the game ends as
+// usual; zofile says the file is too large in one line.
+TEST(StoreFileCrashTest, AFileSizeLimitIsAnErrorNotASignal) {
+  TempDir data;
+  std::string app = RunLimited(0, testing_support::AppPath(SCRIBBALL_APP_PATH),
+                               {"--headless", "--scene", "FileDemoScene", "--frames", "2",
+                                "--data-dir", data.path().string()});
+  EXPECT_NE(app.find("Can't write the new file"), std::string::npos) << app;
+  EXPECT_NE(app.find("File too large"), std::string::npos) << app;
+  EXPECT_EQ(app.find("serializable"), std::string::npos) << app;
+  EXPECT_LT(std::stoi(app.substr(app.rfind("exit=") + 5)), 128) << "ended by a signal";
+  std::string tool =
+      RunLimited(0, SCRIBBALL_ZOFILE_PATH, {"write", (data.path() / "x.zo").string()},
+                 data.Write("record.json", "{}").string());
+  EXPECT_EQ(tool, "zofile: " + (data.path() / "x.zo").string() +
+                      ": cannot write: File too large\nexit=1\n");
 }
 
 TEST(Zofile, CheckNamesADamagedCipherSettingsFile) {

@@ -31,13 +31,14 @@ class DisplayAdsTest : public ::testing::Test {
   }
 
   // A runtime with the advert packages; the driver logs when dummy is set.
-  void Start(bool dummy = true, const std::string& displayAsset = "") {
+  void Start(bool dummy = true, const std::string& displayAsset = "", int width = 540,
+             int height = 960) {
     assets.Write(
         "resources/ZoMonetization.json",
         std::string(R"({"type": "ZoMonetization", "showDebug": false, "showDummyClient": )") +
             (dummy ? "true" : "false") + "}");
     if (!displayAsset.empty()) assets.Write("resources/ZoDisplayAds.json", displayAsset);
-    d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+    d = std::make_unique<testing_support::DrawnHarness>(assets.path(), width, height);
     ads = &AdsSystem::Install(d->runtime());
     ads->SetClosesByItself(false);
     ads->settings().banner.loadDelay = 0.1f;
@@ -185,6 +186,46 @@ TEST_F(DisplayAdsTest, AClosedInterstitialIsRequestedAgainAndNotShownBeforeItLoa
               std::vector<std::string>{"INTERSTITIAL wasn't loaded." + second->ToString()});
     EXPECT_NE(second->ToString(), first->ToString());
     EXPECT_FALSE(ads->covering());
+  }
+}
+
+TEST_F(DisplayAdsTest, AnInterstitialSetToShowOnLoadShowsOnceThenOnlyWhenAskedFor) {
+  Start(true, R"({"type": "ZoDisplayAds", "interstitial": "i", "showInstertitialOnLoaded": true})");
+  Initialize();
+  Seconds(0.3f);
+  ASSERT_TRUE(ads->covering());  // the first one, as it loaded
+  Seconds(0.5f);
+  ASSERT_TRUE(testing_support::TapAt(ads->CloseButtonScreenPoint()));
+  Seconds(1);  // its replacement has loaded: it waits to be asked for
+  ASSERT_TRUE(ZoDisplayAds::interstitialAd->IsLoaded());
+  EXPECT_FALSE(ads->covering());
+  ZoMonetization::Show({AdType::INTERSTITIAL});
+  EXPECT_TRUE(ads->covering());
+}
+
+TEST_F(DisplayAdsTest, AnInterstitialCoversTheWholeWindowWhateverItsShape) {
+  using testing_support::Hex;
+  using testing_support::Near;
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  for (const Case& c : {Case{"wider than the view", 1200, 960}, Case{"taller", 540, 1200}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start(false, "", c.width, c.height);
+    Initialize();
+    Seconds(0.3f);
+    ZoMonetization::Show({AdType::INTERSTITIAL});
+    d->Frame();
+    d->MaybeSave(std::string("interstitial-") + (c.width > c.height ? "wide" : "tall"));
+    engine::Picture picture = d->Capture();
+    // The corners of the window lie outside the design view on either shape.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{c.width - 3, c.height - 3}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_TRUE(Near(picture.At(x, y), Hex("#22252B"), 0.1f));
+    }
   }
 }
 

@@ -188,6 +188,16 @@ TEST_F(VideoAdsTest, ARewardedVideoReportsItsOutcomeByPosition) {
   }
 }
 
+TEST_F(VideoAdsTest, ADriverThatShowsNoVideosHasNoneAvailable) {
+  Start();
+  Open("SplashScene");
+  Seconds(0.3f);
+  ASSERT_TRUE(ZoMonetization::isRewardVideoAvaiable());
+  ads->settings().showVideos = false;
+  EXPECT_FALSE(ZoMonetization::isRewardVideoAvaiable());
+  EXPECT_FALSE(ZoMonetization::isVideoAvaiable());
+}
+
 TEST_F(VideoAdsTest, NoPressReachesTheGameWhileAVideoCovers) {
   // A window wider than the view: letterbox bars at both sides.
   d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 900, 960);

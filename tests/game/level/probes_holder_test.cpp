@@ -3,7 +3,14 @@
 // when the contact ends; the holder keeps the level's balls still until the level starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
+#include "game/level/area_checker.hpp"
 #include "game/level/ball_holder.hpp"
 #include "game/level/mousey.hpp"
 #include "tests/game/level/level_scene.hpp"
@@ -85,4 +92,80 @@ TEST_F(ProbeTest, TheHolderKeepsTheBallsStillUntilTheLevelStarts) {
   Step(30);
   EXPECT_LT(Find("Ball")->transform()->position().y, 1.0f);  // released, it falls
   EXPECT_EQ(Find("Fixed")->transform()->position(), (Vector3{4, 2, 0}));
+}
+
+// Held until the first finished stroke: the level start and a tap (a stroke too short to
+// keep) leave the balls on their ledge; the release of a real stroke lets them go in the
+// frame the stroke starts to fall.
+TEST_F(ProbeTest, TheHolderCanKeepTheBallsUntilTheFirstFinishedStroke) {
+  Json holder =
+      Node("Level", 0, 0, Json::array({{{"type", "BallHolder"}, {"holdUntilFirstStroke", true}}}));
+  Load(Json::array({{{"name", "Main Camera"},
+                     {"tag", "MainCamera"},
+                     {"components", Json::array({{{"type", "Camera"}}})}},
+                    holder,
+                    Ball("Ball", 0, 2),
+                    {{"prefab", "MousePointer"}},
+                    {{"prefab", "DrawingManager"}}}));
+  Step();
+  EventManager::StartLevel();
+  Step(20 * 60);
+  auto* ball = Get<engine::Rigidbody2D>("Ball");
+  EXPECT_TRUE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(Find("Ball")->transform()->position(), (Vector3{0, 2, 0}));
+  engine::ScriptedInput& pointer = *engine::Input::script();
+  pointer.PressAt({-2, -2});
+  pointer.Release();
+  Step(4);
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::KINEMATIC);  // a tap keeps no stroke
+  pointer.PressAt({-2, -2});
+  pointer.Hold(3);
+  pointer.DragTo({1, -2}, 20);
+  Step(24);
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::KINEMATIC);  // still being drawn
+  pointer.Release();
+  Step();
+  EXPECT_FALSE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::DYNAMIC);
+  Step(30);
+  EXPECT_LT(Find("Ball")->transform()->position().y, 1.5f);
+}
+
+TEST_F(ProbeTest, APressOnANoDrawingAreaBlinksItsOutlineWithASoftSound) {
+  Load(Json::array(
+      {Json{{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"components", Json::array({{{"type", "Camera"}}})}},
+       Json{
+           {"prefab", "NoDrawingArea"}, {"name", "Area"}, {"transform", {{"position", {0, 2}}}}}}));
+  framework::ZoAudio::instance()->Load({AreaChecker::kBlockedSound});
+  auto played = [&] {
+    int n = 0;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(h->runtime()).headless()->calls())
+      if (c.action != engine::AudioAction::STOP && c.clip == AreaChecker::kBlockedSound) ++n;
+    return n;
+  };
+  auto alpha = [&] { return Get<engine::SpriteRenderer>("Area")->color.a; };
+  auto& pointer = *engine::Input::script();
+  pointer.PressAt({3, 2});  // beside it: nothing
+  pointer.Release();
+  Step(3);
+  EXPECT_EQ(played(), 0);
+  pointer.MoveTo({0.5f, 2}, 1);
+  pointer.Idle(2);
+  pointer.PressAt({0.5f, 2});
+  pointer.Hold(2);
+  Step(6);
+  EXPECT_EQ(played(), 1);
+  EXPECT_LT(alpha(), 0.9f);  // dimmed: the first blink
+  float lowest = alpha();
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    lowest = std::min(lowest, alpha());
+  }
+  EXPECT_LT(lowest, 0.3f);
+  EXPECT_FLOAT_EQ(alpha(), 1);  // back as it was
+  pointer.Release();
+  Step(2);
+  EXPECT_EQ(played(), 1);  // the release says nothing
 }
