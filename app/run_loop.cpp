@@ -39,13 +39,10 @@ int Usage(std::ostream& err, const std::string& why) {
   return EXIT_USAGE;
 }
 
+// A muted run never opens the sound device; the window opens it when the first sound plays.
 std::unique_ptr<engine::AudioOutput> MakeAudio(const Options& o) {
-  if (o.headless) return std::make_unique<engine::HeadlessAudio>();
-  std::string error;
-  auto mixer = engine::OpenMixerOutput(error);
-  if (mixer) return mixer;
-  engine::Log::Warning("no sound: " + error);
-  return std::make_unique<engine::HeadlessAudio>();
+  if (o.headless || o.mute) return std::make_unique<engine::HeadlessAudio>();
+  return engine::MixerOutputOnFirstSound();
 }
 
 std::unique_ptr<engine::AddressOpener> MakeOpener(const Options& o) {
