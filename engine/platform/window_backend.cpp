@@ -22,6 +22,7 @@
 #include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/render_target.hpp"
@@ -63,6 +64,9 @@ class WindowBackend : public Backend {
   }
 
   void Attach(Runtime& runtime) override {
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
+#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
     DrawingSystem::Install(runtime).SetTarget(target_, true);
