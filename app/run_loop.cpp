@@ -24,6 +24,7 @@
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/storage/settings_store.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
 
@@ -262,6 +263,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     Verdict verdict = Judge(*player, o.replay.string(), runtime.frameCount(), sameMode);
     (verdict.passed ? out : err) << verdict.message << "\n";
     if (!verdict.passed) status = EXIT_REPLAY_FAILED;
+  }
+  // The last writes wait a bounded time for another instance's lock; a run that lost
+  // progress does not end as a success.
+  if (engine::SettingsStore* store = runtime.openedSettings();
+      store && (!store->Flush() || store->saveState() != engine::SettingsStore::SaveState::SAVED) &&
+      status == EXIT_OK) {
+    err << "scribball: progress could not be saved\n";
+    status = EXIT_PROGRESS_LOST;
   }
   return status;
 }
