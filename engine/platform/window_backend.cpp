@@ -20,6 +20,7 @@
 #include "engine/platform/desktop_allocations.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
@@ -56,6 +57,9 @@ class WindowBackend : public Backend {
   }
 
   void Attach(Runtime& runtime) override {
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
+#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
     DrawingSystem::Install(runtime).SetTarget(target_, true);
