@@ -17,6 +17,7 @@
 #include "engine/platform/desktop_allocations.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_fullscreen.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
@@ -30,8 +31,12 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software)
-      : window_(window), renderer_(renderer), target_(std::make_shared<RenderTarget>(renderer)) {
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software, bool fullscreen)
+      : window_(window),
+        renderer_(renderer),
+        target_(std::make_shared<RenderTarget>(renderer)),
+        fullscreen_(window) {
+    fullscreen_.Set(fullscreen);
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
     if (software) {
@@ -191,8 +196,7 @@ class WindowBackend : public Backend {
   }
 
   void ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_.Toggle();
     UpdateScreenSize();
   }
 
@@ -286,6 +290,7 @@ class WindowBackend : public Backend {
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
+  WindowFullscreen fullscreen_;
   Uint64 last_ = 0;
   bool first_ = true;
   bool closed_ = false;
@@ -321,7 +326,6 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.width), std::max(1, options.height), flags);
@@ -345,7 +349,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     software = std::string(info.name) == "software";
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
-  return std::make_unique<WindowBackend>(window, renderer, software);
+  return std::make_unique<WindowBackend>(window, renderer, software, options.fullscreen);
 }
 
 }  // namespace engine
