@@ -45,7 +45,7 @@ engine::Json ParseObject(const std::string& text, const std::string& shown) {
   try {
     j = engine::ParseJsonText(text);
   } catch (const engine::JsonTextError& e) {
-    throw Failure{kZofileUnreadable, shown + ": " + e.what()};
+    throw Failure{kZofileUnreadable, engine::LoadError(shown, e.path, e.message).what()};
   }
   if (!j.is_object()) throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
   return j;

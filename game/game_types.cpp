@@ -28,6 +28,7 @@
 #include "game/level/transporter.hpp"
 #include "game/screens/achive_bar.hpp"
 #include "game/screens/ball_counter.hpp"
+#include "game/screens/unsaved_progress_note.hpp"
 #include "game/screens/banner_clearance.hpp"
 #include "game/screens/last_level_note.hpp"
 #include "game/screens/level_button.hpp"
@@ -91,6 +92,7 @@ void RegisterGameTypes() {
   engine::RegisterType<LostBallWindow>();
   engine::RegisterType<StrokeUndo>();
   engine::RegisterType<BallCounter>();
+  engine::RegisterType<UnsavedProgressNote>();
   engine::RegisterType<LastLevelNote>();
   engine::RegisterType<BannerClearance>();
 }

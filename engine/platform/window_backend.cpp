@@ -9,6 +9,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -74,17 +77,25 @@ class WindowBackend : public Backend {
     // vsync usually paces the frames; this holds them to 60 Hz where it does not
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
 #ifdef __EMSCRIPTEN__
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
     // A page must hand control back to the browser every frame, or it never draws.
     emscripten_sleep(
         elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
 #else
-    if (elapsed < kFrameSeconds) {
-      double wait = kFrameSeconds - elapsed;
-      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-      while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency < kFrameSeconds) {
-      }
+    // A timed sleep to the frame's turn, not a spin: the thread gives its core back. The turns
+    // keep a 60 Hz beat, so a sleep that ends late shortens the next one; a frame that ran
+    // past its turn by a whole frame starts the beat again.
+    using Clock = std::chrono::steady_clock;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    const Clock::time_point woke = Clock::now();
+    const Clock::time_point turn = beat_ + period;
+    if (first_ || woke - turn >= period) {
+      beat_ = woke;
+    } else {
+      if (woke < turn) std::this_thread::sleep_until(turn);
+      beat_ = turn;
     }
 #endif
     Uint64 now = SDL_GetPerformanceCounter();
@@ -292,6 +303,7 @@ class WindowBackend : public Backend {
   std::shared_ptr<RenderTarget> target_;
   WindowFullscreen fullscreen_;
   Uint64 last_ = 0;
+  std::chrono::steady_clock::time_point beat_;  // the start of the current frame's turn
   bool first_ = true;
   bool closed_ = false;
   bool paused_ = false;
@@ -317,6 +329,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
 #endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // With no session bus named, the bus library would start one (a dbus-launch process) for
+  // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

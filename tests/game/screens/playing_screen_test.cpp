@@ -1,8 +1,9 @@
 // The playing screen in a small level with real physics: the classic and countdown
 // starts, the finish by the ball and by a rewarded video, game over, the unlock of the
 // next level, the colour window, the buttons that change scenes, and the top bar that
-// keeps presses away from the drawing.
+// keeps presses away from the drawing; the line that says progress could not be saved.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/stroke_undo.hpp"
 #include "game/screens/time_window.hpp"
+#include "game/screens/unsaved_progress_note.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
 using namespace game;
@@ -753,6 +755,34 @@ TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesClearOfTheWallsAndTheTopBar)
   check(S + "Timer/CountIn");
   Seconds(3.5f);
   check(S + "Timer/Counter");
+}
+
+// Another program holds the settings store when the level is finished: the playing
+// screen says progress is not saved yet until the store is free again and the finish is
+// stored.
+TEST_F(PlayingScreenTest, AFinishNotYetSavedIsToldUntilItIsStored) {
+  const std::string note = S + "UnsavedProgress";
+  OpenLevel("Level4", {"CLASSIC", 0.5f});
+  Step();
+  EXPECT_FALSE(Shown(note));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(rt().settings().file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
+  Step(2);  // the finish's commit fails; the next frame shows the line
+  EXPECT_TRUE(Shown(note));
+  EXPECT_EQ(TextOf(note + "/Label"), UnsavedProgressNote::kRetrying);
+  d->MaybeSave("unsaved_progress");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // The next commit comes after a pause that keeps a held store from stalling frames.
+  for (int i = 0; i < 60 && Shown(note); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Step();
+  }
+  EXPECT_FALSE(Shown(note));
+  engine::SettingsStore fresh(rt().settings().file());
+  EXPECT_EQ(fresh.GetInt("CompletedCLASSIC4", 0), 1);
 }
 
 }  // namespace
