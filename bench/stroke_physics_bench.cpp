@@ -43,7 +43,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kStrokeWidth = 0.14f;  // the drawing manager prefab's width
 
 RuntimeOptions Options() {

@@ -1,4 +1,5 @@
-// The SDL window backend: a resizable, high-DPI aware window with an SDL renderer,
+// The SDL window backend: a resizable, high-DPI aware window drawn through our GL path
+// (SDL's renderer where no GL context can be had, or where SDL_RENDER_DRIVER names one),
 // mouse and touch, F11 (or the fullscreen option) for fullscreen, frames paced to 60 Hz,
 // pause and resume when the window is hidden or minimised or the app goes to the
 // background; closing the window, the app ending on a phone and SIGTERM/SIGINT quit.
@@ -18,9 +19,12 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop_allocations.hpp"
+#include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
+#include "engine/render/gl_device.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -33,8 +37,11 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software)
-      : window_(window), renderer_(renderer), target_(std::make_shared<RenderTarget>(renderer)) {
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software)
+      : window_(window),
+        renderer_(renderer),
+        gl_(std::move(gl)),
+        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)) {
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
     if (software) {
@@ -47,15 +54,19 @@ class WindowBackend : public Backend {
 
   ~WindowBackend() override {
     DesktopAllocations desktop;
+    DestroyGlContext(window_, gl_);
     target_->Close();
     if (big_) SDL_DestroyTexture(big_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(0) == 0) SDL_Quit();  // also lets go of the session bus SDL opened
   }
 
   void Attach(Runtime& runtime) override {
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
+#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
     DrawingSystem::Install(runtime).SetTarget(target_, true);
@@ -102,7 +113,10 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    SDL_RenderPresent(renderer_);
+    if (gl_.context)
+      SDL_GL_SwapWindow(window_);
+    else
+      SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
     // end of its wait to here (its tests read them).
@@ -130,6 +144,7 @@ class WindowBackend : public Backend {
       error = "nothing to draw with (the backend is not attached)";
       return false;
     }
+    if (GlDevice* gl = target_->gl()) return SavePng(gl->Read(), file, error);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -174,9 +189,18 @@ class WindowBackend : public Backend {
     SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
   }
 
+  // The drawing's size in pixels.
+  void OutputSize(int& w, int& h) const {
+    if (gl_.context)
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+    else
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+
   void UpdateScreenSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    OutputSize(w, h);
+    if (GlDevice* gl = target_->gl()) gl->SetSize(w, h);
     Screen::SetSize(w, h);
   }
 
@@ -184,14 +208,14 @@ class WindowBackend : public Backend {
   Vector2 FromWindow(float x, float y) const {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
     float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
     return {x * sx, static_cast<float>(ph) - y * sy};
   }
   Vector2 FromTouch(float nx, float ny) const {
     int pw = 1, ph = 1;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     return {nx * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - ny)};
   }
 
@@ -293,7 +317,8 @@ class WindowBackend : public Backend {
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_;  // null on the GL path
+  GlContext gl_;
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
@@ -337,7 +362,10 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     error = std::string("cannot open a display: ") + SDL_GetError();
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // A renderer asked for by name is SDL's; otherwise our GL path draws where it can.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool wantGl = !asked || !*asked;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (wantGl ? SDL_WINDOW_OPENGL : 0);
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -346,6 +374,16 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
+  }
+  if (wantGl) {
+    std::string why;
+    GlContext gl = CreateGlContext(window, why);
+    if (gl.context) {
+      SDL_GL_SetSwapInterval(1);
+      Log::Info("drawing with the GL path: " + gl.description);
+      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false);
+    }
+    Log::Info("drawing with SDL's renderer: " + why);
   }
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -362,7 +400,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     software = std::string(info.name) == "software";
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
-  return std::make_unique<WindowBackend>(window, renderer, software);
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/material.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/screens/color_mark.hpp"
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -304,6 +305,36 @@ TEST_F(PlayingScreenTest, ChoosingAColourStoresItRecoloursTheLinesAndClosesTheWi
   EXPECT_FALSE(Shown(kColors));
   EXPECT_EQ(colors, std::vector<int>{3});
   EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PlayingScreenTest, TheColourWindowMarksTheColourInUse) {
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  engine::Settings::SetInt("Color", 42);  // outside the palette: the lines draw colour 0
+  OpenLevel("Level4");
+  Click(S + "TopBar/ColorButton");
+  auto* mark = rt().FindObjectOfType<ColorMark>();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->marked(), 0);
+  Click(kColors + "/Panel/Color3");
+  Click(S + "TopBar/ColorButton");
+  EXPECT_EQ(mark->marked(), 3);
+  EXPECT_TRUE(Shown(kColors + "/Panel/Mark"));
+  const engine::Rect at = Bounds(kColors + "/Panel/Mark"),
+                     swatch = Bounds(kColors + "/Panel/Color3");
+  EXPECT_NEAR(at.center().x, swatch.center().x, 0.5f);
+  EXPECT_NEAR(at.center().y, swatch.center().y, 0.5f);
+  EXPECT_GT(at.width, swatch.width);  // a frame round it, the swatch still seen
+  d->MaybeSave("colour-window-marked");
+}
+
+TEST_F(PlayingScreenTest, WithTheSoundEffectsOffAFinishPlaysNothing) {
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  engine::Settings::SetInt("Effects", 0);
+  OpenLevel("Level4");
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_TRUE(Played().empty());
 }
 
 TEST_F(PlayingScreenTest, TheSkipButtonShowsOnlyWhenAVideoCanSkipToALockedLevel) {
