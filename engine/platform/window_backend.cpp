@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// The page's wait for its next shown frame (web/page_library.js).
+extern "C" void scribball_wait_frame();
 #endif
 
 #include <algorithm>
@@ -71,9 +73,10 @@ class WindowBackend : public Backend {
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
 #ifdef __EMSCRIPTEN__
-    // A page must hand control back to the browser every frame, or it never draws.
-    emscripten_sleep(
-        elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+    // A page must hand control back to the browser every frame, or it never draws; it
+    // waits for the browser's next animation frame, which is the display's pace.
+    (void)elapsed;
+    scribball_wait_frame();
 #else
     if (elapsed < kFrameSeconds) {
       double wait = kFrameSeconds - elapsed;
@@ -94,7 +97,8 @@ class WindowBackend : public Backend {
     SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
-    // end of its wait to here (its tests read them).
+    // end of its wait to here (its tests read them; the time from one shown frame to the
+    // next is the page's own figure, web/page_library.js).
     double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
     std::string scene = runtime.activeSceneName();
@@ -102,7 +106,7 @@ class WindowBackend : public Backend {
         {
           Module.scene = UTF8ToString($0);
           Module.frames = (Module.frames || 0) + 1;
-          const times = Module.frameTimes || (Module.frameTimes = []);
+          const times = Module.workTimes || (Module.workTimes = []);
           times.push($1);
           if (times.length > 600) times.shift();
         },

@@ -1,0 +1,23 @@
+// The page's hooks into the game's runtime, linked into scribball.js (--js-library).
+mergeInto(LibraryManager.library, {
+  // SDL sizes the canvas's pixels by this ratio. The page answers with its own render
+  // scale (page.js: the device's ratio, capped and lowered while frames run late) in
+  // place of the device's, so that a dense phone screen does not cost more than it shows.
+  emscripten_get_device_pixel_ratio__sig: "d",
+  emscripten_get_device_pixel_ratio: function () {
+    if (typeof Module.renderScale === "function") return Module.renderScale();
+    return (typeof devicePixelRatio === "number" && devicePixelRatio) || 1.0;
+  },
+
+  // The frame loop's wait: the game sleeps until the browser's next animation frame, so
+  // each game frame is drawn in one shown frame. The page hears the time of each.
+  scribball_wait_frame__sig: "v",
+  scribball_wait_frame: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      requestAnimationFrame(function (time) {
+        if (Module.onShownFrame) Module.onShownFrame(time);
+        wakeUp();
+      });
+    });
+  },
+});
