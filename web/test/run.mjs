@@ -456,10 +456,12 @@ try {
       document.body.appendChild(title);
       for (const icon of icons) {
         const row = document.createElement("div");
-        row.style.cssText = "display:flex;align-items:center;gap:12px;margin:10px 0";
+        // On a dark tile, as a home screen shows them.
+        row.style.cssText = "display:flex;align-items:center;gap:12px;margin:8px 0;padding:8px;" +
+          "border-radius:12px;background:#33363F;color:#FFFFFF";
         const img = new Image();
         img.src = new URL(icon.src, base).href;
-        img.style.cssText = "width:96px;height:96px;" + (icon.purpose.includes("maskable") ? "border-radius:50%" : "");
+        img.style.cssText = "width:88px;height:88px;" + (icon.purpose.includes("maskable") ? "border-radius:50%" : "");
         const text = document.createElement("div");
         text.textContent = icon.sizes + " " + icon.purpose + " (" + icon.w + "x" + icon.h + ")";
         row.append(img, text);
