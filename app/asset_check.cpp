@@ -80,7 +80,7 @@ CheckReport CheckAssets(engine::Runtime& runtime) {
       if (!res.LoadChecked<engine::Material>(file.stem().string())) missing(file, "material");
     });
   for (auto& file : FilesIn(assets / "resources" / "audio", {".wav", ".ogg"}))
-    attempt(file, [&] { engine::AudioClip::FromFile(file, res.DisplayPath(file)); });
+    attempt(file, [&] { engine::AudioClip::FromAssetFile(res, file); });
   for (auto& file : FilesIn(assets / "scenes", {".json"}))
     attempt(file, [&] { engine::SceneLoader::BuildScene(res, file.stem().string()); });
   for (auto& file : FilesIn(assets / "solutions", {".json"}))

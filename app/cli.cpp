@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/core/shown_text.hpp"
+#include "engine/platform/backend.hpp"
+
 #ifndef SCRIBBALL_VERSION
 #define SCRIBBALL_VERSION "0.0.0"
 #endif
@@ -40,7 +43,7 @@ const std::vector<Flag>& Flags() {
       {"--mute", nullptr, "play no sound"},
       {"--no-ads", nullptr, "show no adverts (no advert request ever fills)"},
       {"--fullscreen", nullptr, "open the window full screen"},
-      {"--size", "WxH", "window or image size in pixels (default 540x960)"},
+      {"--size", "WxH", "window or image size in pixels, at most 4096 a side (default 540x960)"},
       {"--check", nullptr, "load and validate every scene, prefab and data asset, then exit"},
       {"--dump", "FILE", "at the end of the run, write every live scene object as JSON"},
       {"--frame-times", "FILE",
@@ -59,13 +62,10 @@ const Flag* FindFlag(const std::string& name) {
   return nullptr;
 }
 
+// An argument as shown in a message: the first 100 bytes, escaped.
 std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s.substr(0, 100)) {
-    auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7f) ? '?' : c;
-  }
-  return out + (s.size() > 100 ? "...\"" : "\"");
+  std::string shown = engine::QuotedText(std::string_view(s).substr(0, 100));
+  return s.size() > 100 ? shown.insert(shown.size() - 1, "...") : shown;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   if (x == std::string::npos) return false;
   uint64_t w = 0, h = 0;
   if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  if (w < 1 || h < 1 || w > engine::kMaxScreenSide || h > engine::kMaxScreenSide) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -144,8 +144,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     else if (arg == "--size") {
       if (!ParseSize(value, o.width, o.height))
-        return fail("--size: expected WIDTHxHEIGHT such as 540x960 (1 to 16384 each), got " +
-                    Quote(value));
+        return fail("--size: expected WIDTHxHEIGHT such as 540x960 (1 to " +
+                    std::to_string(engine::kMaxScreenSide) + " each), got " + Quote(value));
       o.sizeGiven = true;
     } else if (arg == "--check")
       o.check = true;

@@ -37,7 +37,7 @@ constexpr uint64_t kMaxFrames = 100000000;
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 std::string VersionText();
-// "540x960" -> 540, 960; false on anything else (each side 1..16384).
+// "540x960" -> 540, 960; false on anything else (each side 1..engine::kMaxScreenSide).
 bool ParseSize(const std::string& text, int& width, int& height);
 
 }  // namespace app

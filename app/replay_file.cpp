@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_text.hpp"
 #include "engine/platform/output_file.hpp"
 
 namespace app {
@@ -157,11 +158,9 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
   if (text.size() > kMaxBytes) Fail(file, "", "a replay file larger than 32 MiB");
   Json root;
   try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {  // parse_error, and out_of_range for "1e999"
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-    throw LoadError(file, "", "malformed JSON: " + what);
+    root = engine::ParseJsonText(text, kMaxDepth);
+  } catch (const engine::JsonTextError& e) {
+    throw LoadError(file, e.path, e.message);
   }
   if (!root.is_object()) Fail(file, "/", "expected a replay object, got " + JsonKindName(root));
   Replay r;

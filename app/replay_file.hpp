@@ -85,7 +85,11 @@ class ReplayFile {
   static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
   static constexpr size_t kMaxFrameTimes = 10000000;
   static constexpr float kMaxFrameSeconds = 10;
+  // The screen a session was recorded on, as large as any display; a run plays it at
+  // most app::kMaxScreenSide a side.
   static constexpr int kMaxScreenSide = 16384;
+  // The format nests four levels (the replay, "frameTimes", a run, its "seconds").
+  static constexpr int kMaxDepth = 8;
   static constexpr size_t kMaxBytes = 32u << 20;
   static constexpr size_t kMaxEvents = 1000000;
   // An hour at 60 frames a second, for an event's frame and for "settle": far beyond any

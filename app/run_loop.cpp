@@ -18,6 +18,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/output_file.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "scribball: " << why << "\n";
+  err << "scribball: " << engine::ShownText(why) << "\n";
   return EXIT_USAGE;
 }
 
@@ -144,6 +145,16 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       return Usage(err, "--data-dir: cannot use \"" + o.dataDir.string() + "\" as a folder");
   }
 
+  // An output that cannot be written is told before the run, not after it.
+  for (auto [flag, file] : {std::pair{"--screenshot", &o.screenshot},
+                            {"--dump", &o.dump},
+                            {"--frame-times", &o.frameTimes},
+                            {"--record", &o.record}}) {
+    std::string why;
+    if (!file->empty() && !engine::CanWriteOutputFile(*file, why))
+      return Usage(err, std::string(flag) + ": " + why);
+  }
+
   game::RegisterGameTypes();
   framework::RegisterFrameworkTypes();
   engine::ReplayOutcome::Reset();
@@ -185,6 +196,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // The recording's pixels, so that its pointer positions convert as they did.
     backendOptions.width = player->replay().screenWidth;
     backendOptions.height = player->replay().screenHeight;
+    engine::FitScreen(backendOptions.width, backendOptions.height);
   }
   std::unique_ptr<engine::Backend> backend = MakeBackend(backendOptions, backendError);
   if (!backend) return Usage(err, backendError);

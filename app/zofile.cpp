@@ -5,10 +5,14 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown_text.hpp"
+#include "engine/platform/data_folder.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/store_file.hpp"
 #include "engine/storage/text_cipher.hpp"
 
 namespace app {
@@ -23,6 +27,8 @@ constexpr const char* kHelp =
     "  write FILE    store the JSON object on standard input in FILE\n"
     "  --settings FILE  cipher settings ({\"passwordHash\", \"saltKey\", \"viKey\"});\n"
     "                   default: the assets' settings/cipher.json\n"
+    "  --data-dir DIR   the game's data folder (default: $XDG_DATA_HOME/scribball)\n"
+    "a FILE without a folder is the data folder's file, unless the current folder has it\n"
     "exit codes: 0 success, 1 unreadable file or input, 2 usage error\n";
 
 struct Failure {
@@ -35,19 +41,26 @@ std::string ReadAll(std::istream& in) {
 }
 
 engine::Json ParseObject(const std::string& text, const std::string& shown) {
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object())
-    throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
+  engine::Json j;
+  try {
+    j = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
+    throw Failure{kZofileUnreadable, shown + ": " + e.what()};
+  }
+  if (!j.is_object()) throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
   return j;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  std::filesystem::path settingsFile;
+  std::filesystem::path settingsFile, dataDir;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--settings") {
       if (i + 1 >= args.size()) throw Failure{kZofileUsage, "--settings needs a FILE"};
       settingsFile = args[++i];
+    } else if (args[i] == "--data-dir") {
+      if (i + 1 >= args.size()) throw Failure{kZofileUsage, "--data-dir needs a DIR"};
+      dataDir = args[++i];
     } else if (args[i] == "--help" || args[i] == "-h") {
       out << kHelp;
       return kZofileOk;
@@ -89,13 +102,17 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     return kZofileOk;
   }
-  const std::string& file = rest[1];
+  // Store files live in the data folder: a bare name means the file there, unless the
+  // current folder holds one of that name.
+  std::string file = rest[1];
+  std::error_code ec;
+  if (!std::filesystem::path(file).has_parent_path() &&
+      !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    file = ((dataDir.empty() ? engine::DataFolder::Default() : dataDir) / file).string();
   if (command == "read") {
-    std::string bytes, why;
-    if (!engine::ReadWholeFile(file, bytes, why))
-      throw Failure{kZofileUnreadable, file + ": " + why};
-    std::optional<std::string> stored = engine::ReadNrbfString(bytes, &why);
-    if (!stored) throw Failure{kZofileUnreadable, file + ": not a store file (" + why + ")"};
+    std::string why;
+    std::optional<std::string> stored = engine::ReadStoreFile(file, why);
+    if (!stored) throw Failure{kZofileUnreadable, file + ": " + why};
     std::string json;
     try {
       json = engine::DecipherText(settings, *stored);
@@ -109,6 +126,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine::Json record = ParseObject(ReadAll(in), "standard input");
   std::string json = record.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
   std::string error;
+  engine::RemoveStaleTemporaries(file);  // of writes killed part-way
   if (!engine::ReplaceFile(file, engine::WriteNrbfString(engine::EncipherText(settings, json)),
                            error))
     throw Failure{kZofileUnreadable, file + ": " + error};
@@ -122,10 +140,10 @@ int ZofileMain(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     return Run(args, in, out);
   } catch (const Failure& f) {
-    err << "zofile: " << f.line << "\n";
+    err << "zofile: " << engine::ShownText(f.line) << "\n";
     return f.code;
   } catch (const std::exception& e) {
-    err << "zofile: " << e.what() << "\n";
+    err << "zofile: " << engine::ShownText(e.what()) << "\n";
     return kZofileUnreadable;
   }
 }

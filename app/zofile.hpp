@@ -7,6 +7,8 @@
 //   zofile read FILE            the record's JSON
 //   zofile write FILE           a JSON object on standard input stored in FILE
 //   --settings FILE             another cipher settings file of the same form
+//   --data-dir DIR              the game's data folder, where a bare FILE name is looked
+//                               for when the current folder has no such file
 //
 // Exit codes: 0 success, 1 an unreadable file or input, 2 a usage error; every failure
 // is one line that names the file.

@@ -23,10 +23,12 @@
 #include "game/level/out_gate.hpp"
 #include "game/level/rotatable_stuff.hpp"
 #include "game/level/rotate_stuff.hpp"
+#include "game/level/sprite_fade.hpp"
 #include "game/level/straight_move.hpp"
 #include "game/level/transporter.hpp"
 #include "game/screens/achive_bar.hpp"
 #include "game/screens/ball_counter.hpp"
+#include "game/screens/banner_clearance.hpp"
 #include "game/screens/last_level_note.hpp"
 #include "game/screens/level_button.hpp"
 #include "game/screens/lost_ball_window.hpp"
@@ -68,6 +70,7 @@ void RegisterGameTypes() {
   engine::RegisterType<Transporter>();
   engine::RegisterType<ChangeAppearanceTrigger>();
   engine::RegisterType<AppearanceAdapter>();
+  engine::RegisterType<SpriteFade>();
   engine::RegisterType<MoveStuff>();
   engine::RegisterType<straightMove>();
   engine::RegisterType<RotateStuff>();
@@ -89,6 +92,7 @@ void RegisterGameTypes() {
   engine::RegisterType<StrokeUndo>();
   engine::RegisterType<BallCounter>();
   engine::RegisterType<LastLevelNote>();
+  engine::RegisterType<BannerClearance>();
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@ plays each back headless and says whether it reaches the finished level.
 
     tools/make_solutions.py [--app PATH] [--trace] [--idle] [LEVEL ...]
 
+A LEVEL is a level's name ("Level3", or its number, 3: all its solutions) or one solution's
+name ("Level12-2"); none means every level. The game is the release build's (build it with
+`cmake --preset release && cmake --build --preset release`).
+
 A level may accept other solutions too ("Level7-2"), and a level with a no-drawing area
 has a shortcut (tests/e2e/data/shortcuts/): the stroke the area is there to stop, which
 must fail on the level and finish it once the area is taken out.
@@ -186,26 +190,48 @@ def solutions_of(level):
     return [name for name in SOLUTIONS if name.split("-")[0] == f"Level{level}"]
 
 
+def parse_level(text):
+    """A level's number or name, or one solution's name: (level number, solution names)."""
+    name = text if text.startswith("Level") else f"Level{text}"
+    number = name.split("-")[0][5:]
+    if not number.isdigit() or not solutions_of(int(number)):
+        raise argparse.ArgumentTypeError(f"no level or solution {text!r}")
+    if "-" in name:
+        if name not in SOLUTIONS:
+            raise argparse.ArgumentTypeError(f"no solution {text!r}")
+        return int(number), [name]
+    return int(number), solutions_of(int(number))
+
+
+def verdict(run):
+    """The replay's verdict line, or the last line the game printed when it gave none."""
+    lines = (run.stdout + run.stderr).strip().splitlines()
+    said = [line for line in lines if line.startswith("replay ")]
+    return (said or lines or ["(no output)"])[-1]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--app", default=os.path.join(ROOT, "build", "debug", "app", "scribball"))
+    ap.add_argument("--app", default=os.path.join(ROOT, "build", "release", "app", "scribball"))
     ap.add_argument("--trace", action="store_true", help="on a miss, say where the balls ended")
     ap.add_argument("--idle", action="store_true",
                     help="also check that no level finishes without input in countdown mode")
-    ap.add_argument("levels", nargs="*", type=int)
+    ap.add_argument("levels", nargs="*", type=parse_level, metavar="LEVEL")
     args = ap.parse_args()
-    levels = args.levels or sorted({int(n.split("-")[0][5:]) for n in SOLUTIONS})
+    if not os.access(args.app, os.X_OK):
+        ap.error(f"no game at {args.app}: build it, or name it with --app")
+    levels = args.levels or [parse_level(str(n))
+                             for n in sorted({int(n.split("-")[0][5:]) for n in SOLUTIONS})]
     failed = 0
-    for level in levels:
+    for level, names in levels:
         scene = f"Level{level}"
-        for name in solutions_of(level):
+        for name in names:
             path = os.path.join(ROOT, "assets", "solutions", f"{name}.json")
             with open(path, "w") as f:
                 f.write(format_replay(scene, replay(name, SOLUTIONS[name])))
             for mode in ("classic", "countdown"):
                 run = play(args.app, path, mode, args.trace)
-                out = (run.stdout + run.stderr).strip().splitlines()[-1:]
-                print(f"{name} ({mode}): exit {run.returncode}: {out}")
+                print(f"{name} ({mode}): exit {run.returncode}: {verdict(run)}")
                 failed += run.returncode != 0
         if level in SHORTCUTS:
             path = os.path.join(ROOT, "tests", "e2e", "data", "shortcuts", f"{scene}.json")

@@ -1,6 +1,7 @@
-// Writes the game's two sound effects as 16-bit mono WAV files:
+// Writes the game's sound effects as 16-bit mono WAV files:
 //   success.wav  a bright rising chime (four bell notes climbing a major chord)
 //   failed.wav   a soft falling tone (a gentle glide down with a slow fade)
+//   blocked.wav  a soft low tap (a press where drawing is not allowed)
 // Usage: make_sounds <output folder>
 #include <cmath>
 #include <cstdint>
@@ -77,6 +78,28 @@ std::vector<double> Failed() {
   return out;
 }
 
+std::vector<double> Blocked() {
+  // Two quick muted taps a minor third apart, falling: "not here", quieter than the others.
+  const double length = 0.26;
+  std::vector<double> out(static_cast<size_t>(length * kRate), 0.0);
+  const double taps[][2] = {{0.0, 392.0}, {0.085, 329.63}};
+  for (const auto& tap : taps) {
+    const size_t first = static_cast<size_t>(tap[0] * kRate);
+    for (size_t i = first; i < out.size(); ++i) {
+      double t = static_cast<double>(i - first) / kRate;
+      double attack = std::fmin(1.0, t / 0.006);
+      double v =
+          std::sin(kTau * tap[1] * t) + 0.3 * std::sin(kTau * tap[1] * 2 * t) * std::exp(-30 * t);
+      out[i] += attack * std::exp(-22 * t) * v;
+    }
+  }
+  const size_t fade = static_cast<size_t>(0.04 * kRate);
+  for (size_t i = 0; i < fade; ++i)
+    out[out.size() - fade + i] *= 1.0 - static_cast<double>(i) / fade;
+  Normalize(out, 0.45);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +111,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   bool ok = tools::WriteWav(dir / "success.wav", Success(), kRate) &&
-            tools::WriteWav(dir / "failed.wav", Failed(), kRate);
+            tools::WriteWav(dir / "failed.wav", Failed(), kRate) &&
+            tools::WriteWav(dir / "blocked.wav", Blocked(), kRate);
   if (!ok) {
     std::fprintf(stderr, "could not write the sounds into %s\n", dir.string().c_str());
     return 1;

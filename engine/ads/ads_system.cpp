@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/input/input_system.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -21,6 +23,7 @@ constexpr const char* kRewardedPlacement = "rewardedVideo";
 constexpr int kBannerCanvasOrder = 900;
 constexpr int kCoverCanvasOrder = 1000;
 constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
 constexpr float kUnitsPerPoint = 3;  // a phone 360 points wide on the 1080-unit canvas
 
 Color Hex(const char* text) {
@@ -246,10 +249,20 @@ void AdsSystem::RefreshBanner(BannerView& banner) {
   if (!banner.ui_.alive()) banner.ui_ = Ref<SceneObject>(BuildBanner(banner));
 }
 
-SceneObject* AdsSystem::BuildBanner(BannerView& banner) {
-  Vector2 size{banner.size().fullWidth ? kReferenceWidth : banner.size().width * kUnitsPerPoint,
-               banner.size().height * kUnitsPerPoint};
+Vector2 AdsSystem::BannerSizeOnCanvas(const AdSize& adSize) {
+  Vector2 size{adSize.fullWidth ? kReferenceWidth : adSize.width * kUnitsPerPoint,
+               adSize.height * kUnitsPerPoint};
   if (size.x > kReferenceWidth) size = size * (kReferenceWidth / size.x);  // keeps its proportions
+  return size;
+}
+
+float AdsSystem::CanvasScale() {
+  Viewport v = Camera::DesignViewport();
+  return std::min(v.width / kReferenceWidth, v.height / kReferenceHeight);
+}
+
+SceneObject* AdsSystem::BuildBanner(BannerView& banner) {
+  const Vector2 size = BannerSizeOnCanvas(banner.size());
   const bool top = banner.position() == AdPosition::TOP;
   const Vector2 edge{0.5f, top ? 1.0f : 0.0f};
 
@@ -340,11 +353,13 @@ void AdsSystem::BuildCover(Cover& cover, const std::string& title, const std::st
   SceneObject* root = Root(
       rt, cover.video ? "Advert video " + cover.placement : "Advert " + cover.ad.lock()->ToString(),
       kCoverCanvasOrder);
+  root->GetComponent<Canvas>()->drawsOutsideView = true;
   cover.root = Ref<SceneObject>(root);
   Transform* r = root->transform();
   // The veil takes every press that no advert control takes.
   SceneObject* veil = Node(rt, "Veil", r, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Fill(veil, cover.video ? Hex("#101114") : Hex("#22252BF5"), ShapeKind::BOX, 0, true);
+  cover.veil = Ref<SceneObject>(veil);
 
   if (cover.video) {
     SceneObject* screen = Centered(rt, "Video", r, {0, 80}, {1000, 562});
@@ -392,6 +407,14 @@ void AdsSystem::BuildCover(Cover& cover, const std::string& title, const std::st
 
 void AdsSystem::UpdateCover() {
   Cover& c = *cover_;
+  // The canvas is the design view; the veil reaches past it over the whole window, the
+  // bars beside (or above and below) the view included, whatever the window's shape.
+  if (auto* veil = c.veil.alive() ? c.veil->GetComponent<RectTransform>() : nullptr) {
+    const float scale = CanvasScale();
+    if (scale > 0)
+      veil->sizeDelta = {std::max(0.0f, Screen::width() / scale - kReferenceWidth),
+                         std::max(0.0f, Screen::height() / scale - kReferenceHeight)};
+  }
   if (c.video && c.elapsed >= c.length) {
     EndCover(ShowResult::Finished);
     return;

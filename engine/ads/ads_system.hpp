@@ -61,6 +61,11 @@ class AdsSystem : public EngineSystem {
 
   void SampleInput(Runtime& runtime) override;
 
+  // A banner of this size on the adverts' canvas (1080 units wide, in the design view),
+  // and screen pixels per canvas unit.
+  static Vector2 BannerSizeOnCanvas(const AdSize& size);
+  static float CanvasScale();
+
   // ---- the packages' side -----------------------------------------------------------
   void Track(const std::shared_ptr<AdView>& view);
   void StartLoad(AdView& view);
@@ -84,7 +89,7 @@ class AdsSystem : public EngineSystem {
     std::function<void(ShowResult)> done;
     float elapsed = 0, length = 0, closeDelay = 0;
     float heldTimeScale = 1;
-    Ref<SceneObject> root, closeButton, closeHint, progress;
+    Ref<SceneObject> root, veil, closeButton, closeHint, progress;
     Ref<Text> countdown;
   };
 

@@ -73,6 +73,10 @@ bool BannerView::visible() const {
   return wanted_ && loaded_ && !destroyed_;
 }
 
+float BannerView::GetHeightInPixels() const {
+  return AdsSystem::BannerSizeOnCanvas(size_).y * AdsSystem::CanvasScale();
+}
+
 void BannerView::Loaded() {
   Refresh();
 }

@@ -123,6 +123,8 @@ class BannerView : public AdView {
   bool visible() const;
   AdSize size() const { return size_; }
   AdPosition position() const { return position_; }
+  // The screen pixels of height the banner takes when it shows, at the current screen size.
+  float GetHeightInPixels() const;
   std::string ToString() const override;
 
   BannerView(std::string adUnitId, AdSize size, AdPosition position);

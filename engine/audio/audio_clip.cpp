@@ -19,10 +19,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(Resources& resources, const std:
     auto file = folder / (name + extension);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) continue;
-    resources.CheckFile(file, ClipReader::kMaxFileSize);  // inside the folder, not too large
-    return FromFile(file, resources.DisplayPath(file));
+    return FromAssetFile(resources, file);
   }
   return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromAssetFile(const Resources& resources,
+                                                    const std::filesystem::path& file) {
+  resources.CheckFile(file, ClipReader::kMaxFileSize);
+  return FromFile(file, resources.DisplayPath(file));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file,

@@ -19,6 +19,10 @@ class AudioClip : public Asset {
   // A clip made in code (tests, generated sounds): it has a length but no file.
   static std::shared_ptr<AudioClip> Create(const std::string& name, double lengthSeconds,
                                            int frequency = 44100, int channels = 1);
+  // Reads a sound file of the assets folder as loading does: a regular file inside the
+  // folder (links followed), of bounded size.
+  static std::shared_ptr<AudioClip> FromAssetFile(const Resources& resources,
+                                                  const std::filesystem::path& file);
   // Reads a sound file; the display name is used in messages.
   static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file,
                                              const std::string& displayName);

@@ -1,6 +1,10 @@
 #include "engine/core/log.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
+
+#include "engine/core/color_tags.hpp"
 
 namespace engine {
 
@@ -31,7 +35,12 @@ void Log::Write(LogLevel level, const std::string& text) {
   Sink().push_back({level, text});
   // Bound the sink so a long run cannot grow it without limit.
   if (Sink().size() > 100000) Sink().erase(Sink().begin(), Sink().begin() + 50000);
-  if (echo && level >= echoLevel) std::fprintf(stderr, "[%s] %s\n", Prefix(level), text.c_str());
+  if (echo && level >= echoLevel) {
+    // The sink keeps the text exactly; a reader of the echo sees its colours, or plain
+    // text where colours would be stray bytes (a file, a pipe).
+    std::string shown = isatty(fileno(stderr)) ? ColorTagsToTerminal(text) : StripColorTags(text);
+    std::fprintf(stderr, "[%s] %s\n", Prefix(level), shown.c_str());
+  }
 }
 
 std::vector<LogLine> Log::Lines() {

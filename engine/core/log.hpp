@@ -1,6 +1,7 @@
 #pragma once
 // The log: information, warning and error lines to standard error and to an in-memory
-// sink that tests read. Text is logged exactly as given (colour tags included).
+// sink that tests read. The sink keeps the text exactly as given (colour tags included);
+// standard error shows the tags as colours on a terminal and drops them elsewhere.
 #include <mutex>
 #include <string>
 #include <vector>

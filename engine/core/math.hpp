@@ -96,8 +96,9 @@ struct Color {
   }
 };
 
-constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
-constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
 
 // Rotates v by the given angle in degrees (counter-clockwise).
 inline Vector2 Rotate(Vector2 v, float degrees) {

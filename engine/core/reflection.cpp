@@ -1,5 +1,7 @@
 #include "engine/core/reflection.hpp"
 
+#include "engine/core/shown_text.hpp"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -36,9 +38,10 @@ std::string ShortenedPath(const std::string& p, size_t most = 120) {
 }  // namespace
 
 LoadError::LoadError(std::string f, std::string p, std::string m)
-    : std::runtime_error(
-          p.empty() ? fmt::format("{}: {}", Shortened(f), Shortened(m, 200))
-                    : fmt::format("{}: {}: {}", Shortened(f), ShortenedPath(p), Shortened(m, 200))),
+    : std::runtime_error(ShownText(
+          p.empty()
+              ? fmt::format("{}: {}", Shortened(f), Shortened(m, 200))
+              : fmt::format("{}: {}: {}", Shortened(f), ShortenedPath(p), Shortened(m, 200)))),
       file(std::move(f)),
       path(std::move(p)),
       message(std::move(m)) {}
@@ -108,7 +111,7 @@ std::string JsonKindName(const Json& j) {
 }
 
 std::string Quoted(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return QuotedText(text);
 }
 
 std::string JsonPathStep(const std::string& key) {

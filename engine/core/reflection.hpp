@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -116,6 +117,14 @@ class TypeInfo {
   std::function<std::shared_ptr<Object>()> create;  // null for abstract classes
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // A bound on how many components of the class one scene or prefab load may make
+  // (TypeBuilder::MaxPerLoad): those for which `counts` holds once the tree is built.
+  struct PerLoadBound {
+    size_t most = 0;
+    std::string what;  // "dynamic bodies"
+    std::function<bool(const Object&)> counts;
+  };
+  std::optional<PerLoadBound> perLoad;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const MethodInfo* FindMethod(const std::string& methodName) const;
@@ -350,6 +359,15 @@ class TypeBuilder {
                  "more than " + std::to_string(most) + " items (" + std::to_string(j.size()) + ")");
       inner(o, j, ctx, path);
     };
+    return *this;
+  }
+
+  // At most `most` components of this class for which `counts` holds in one load, named
+  // `what` in the message: a bound on the work a file can hand the systems each frame.
+  TypeBuilder& MaxPerLoad(size_t most, std::string what, bool (*counts)(const T&)) {
+    info_.perLoad = TypeInfo::PerLoadBound{most, std::move(what), [counts](const Object& o) {
+                                             return counts(static_cast<const T&>(o));
+                                           }};
     return *this;
   }
 

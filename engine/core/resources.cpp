@@ -1,5 +1,7 @@
 #include "engine/core/resources.hpp"
 
+#include "engine/core/json_text.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -58,14 +60,9 @@ Json Resources::ReadJson(const std::filesystem::path& file) const {
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
-    return Json::parse(buffer.str());
-  } catch (const Json::exception& e) {
-    // Not only parse errors: a number beyond double's range ("1e400") is out_of_range.
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, ...".
-    std::string what = e.what();
-    auto at = what.find("] ");
-    if (at != std::string::npos) what = what.substr(at + 2);
-    throw LoadError(DisplayPath(file), "", "malformed JSON: " + what);
+    return ParseJsonText(buffer.str());
+  } catch (const JsonTextError& e) {
+    throw LoadError(DisplayPath(file), e.path, e.message);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "engine/core/data_asset.hpp"
 #include "engine/core/layers.hpp"
@@ -146,6 +147,20 @@ class TreeBuilder : public ReadContext {
     pending_.clear();
   }
 
+  // Classes bounded per load, counted once the whole tree is built (prefab overrides
+  // included).
+  void CheckPerLoadBounds() {
+    std::map<const TypeInfo*, size_t> made;
+    for (auto& o : objects_)
+      for (auto& c : o->components()) {
+        const TypeInfo* type = c->GetTypeInfo();
+        if (!type->perLoad || !type->perLoad->counts(*c)) continue;
+        if (++made[type] > type->perLoad->most)
+          Fail("/", "more than " + std::to_string(type->perLoad->most) + " " + type->perLoad->what +
+                        " in one load");
+      }
+  }
+
   BuiltTree Result() { return {std::move(objects_), std::move(roots_)}; }
 
  private:
@@ -282,6 +297,7 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
   for (size_t i = 0; i < objects->size(); ++i)
     builder.BuildNode((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   builder.ResolveAll();
+  builder.CheckPerLoadBounds();
   return builder.Result();
 }
 
@@ -289,6 +305,7 @@ BuiltTree SceneLoader::BuildPrefab(Resources& resources, const Prefab& prefab) {
   TreeBuilder builder(resources, prefab.file, 0, {prefab.name});
   builder.BuildNode(prefab.description, "", nullptr);
   builder.ResolveAll();
+  builder.CheckPerLoadBounds();
   return builder.Result();
 }
 

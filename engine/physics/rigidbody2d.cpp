@@ -26,7 +26,11 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
       .Field("gravityScale", &Rigidbody2D::gravityScale_)
       .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
       .Field("collisionDetectionMode", &Rigidbody2D::collisionDetection_)
-      .Field("settlesInHeaps", &Rigidbody2D::settlesInHeaps_);
+      .Field("settlesInHeaps", &Rigidbody2D::settlesInHeaps_)
+      // The busiest level holds 5; every dynamic body meets every other in the broad
+      // phase, and thousands stall each step.
+      .MaxPerLoad(kMaxDynamicPerLoad, "dynamic bodies",
+                  [](const Rigidbody2D& b) { return b.bodyType_ == RigidbodyType2D::DYNAMIC; });
 }
 
 Rigidbody2D::Rigidbody2D() : state_(std::make_unique<detail::BodyState>()) {}

@@ -37,6 +37,8 @@ class Rigidbody2D : public Component {
   SCRIBBALL_TYPE(Rigidbody2D)
  public:
   static void Describe(TypeBuilder<Rigidbody2D>& t);
+  // Dynamic bodies one scene or prefab load may make.
+  static constexpr size_t kMaxDynamicPerLoad = 500;
   Rigidbody2D();
   ~Rigidbody2D() override;
 

@@ -18,6 +18,12 @@ namespace engine {
 
 class Runtime;
 
+// The largest window or image side a run takes: a recording made on a larger screen is
+// played scaled down to fit, keeping its shape.
+constexpr int kMaxScreenSide = 4096;
+// The size scaled down (never up) so that neither side exceeds kMaxScreenSide.
+void FitScreen(int& width, int& height);
+
 struct BackendOptions {
   int width = 540;  // window (points) or off-screen image (pixels)
   int height = 960;

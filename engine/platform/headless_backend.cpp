@@ -25,9 +25,20 @@ struct HeadlessBackend::Image {
   }
 };
 
+void FitScreen(int& width, int& height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  int longest = std::max(width, height);
+  if (longest <= kMaxScreenSide) return;
+  auto scaled = [&](int side) {
+    return std::max(1, static_cast<int>(static_cast<int64_t>(side) * kMaxScreenSide / longest));
+  };
+  width = scaled(width);
+  height = scaled(height);
+}
+
 HeadlessBackend::HeadlessBackend(const BackendOptions& options) : options_(options) {
-  options_.width = std::max(1, options_.width);
-  options_.height = std::max(1, options_.height);
+  FitScreen(options_.width, options_.height);
   target_ = std::make_shared<RenderTarget>(nullptr);
   MakeImage();
   sink_ = DefaultEventSink();
@@ -41,11 +52,15 @@ HeadlessBackend::~HeadlessBackend() {
 void HeadlessBackend::MakeImage() {
   target_->Close();
   image_ = std::make_unique<Image>();
+  // Finer edges while the image stays within a bound; a screen of more than a quarter
+  // of it is drawn at its own size (at most 64 MiB of image either way).
+  int64_t pixels = int64_t{options_.width} * options_.height;
+  supersample_ = pixels * kSupersample * kSupersample <= kMaxImagePixels ? kSupersample : 1;
   // A surface without alpha: pictures come out opaque however the frame was blended.
   image_->surface = SDL_CreateRGBSurfaceWithFormat(
-      0, options_.width * kSupersample, options_.height * kSupersample, 32, SDL_PIXELFORMAT_RGB888);
+      0, options_.width * supersample_, options_.height * supersample_, 32, SDL_PIXELFORMAT_RGB888);
   if (image_->surface) image_->renderer = SDL_CreateSoftwareRenderer(image_->surface);
-  if (image_->renderer) SDL_RenderSetScale(image_->renderer, kSupersample, kSupersample);
+  if (image_->renderer) SDL_RenderSetScale(image_->renderer, supersample_, supersample_);
   target_->Reset(image_->renderer);
 }
 
@@ -56,8 +71,9 @@ void HeadlessBackend::Attach(Runtime& runtime) {
 }
 
 void HeadlessBackend::Resize(int width, int height) {
-  options_.width = std::max(1, width);
-  options_.height = std::max(1, height);
+  options_.width = width;
+  options_.height = height;
+  FitScreen(options_.width, options_.height);
   MakeImage();
   Screen::SetSize(options_.width, options_.height);
 }
@@ -82,7 +98,7 @@ bool HeadlessBackend::Draw(Runtime& runtime) {
 
 Picture HeadlessBackend::Capture(Runtime& runtime) {
   if (!Draw(runtime)) return {};
-  SDL_Surface* small = Downsample(image_->surface, kSupersample);
+  SDL_Surface* small = Downsample(image_->surface, supersample_);
   Picture p = ReadSurface(small);
   SDL_FreeSurface(small);
   return p;
@@ -94,7 +110,7 @@ bool HeadlessBackend::SaveScreenshot(Runtime& runtime, const std::filesystem::pa
     error = "nothing to draw with (the backend is not attached)";
     return false;
   }
-  SDL_Surface* small = Downsample(image_->surface, kSupersample);
+  SDL_Surface* small = Downsample(image_->surface, supersample_);
   bool ok = SavePng(small, file, error);
   SDL_FreeSurface(small);
   return ok;

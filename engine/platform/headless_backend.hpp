@@ -3,6 +3,7 @@
 // software renderer draws into an off-screen image when a picture is asked for (or every
 // frame when the options say so). Platform events are injected and delivered in order
 // by the next PollEvents, as a window would deliver them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,11 @@ class HeadlessBackend : public Backend {
   bool Draw(Runtime& runtime);
   void MakeImage();
 
+  // The most pixels the off-screen image holds, supersampling included.
+  static constexpr int64_t kMaxImagePixels = int64_t{kMaxScreenSide} * kMaxScreenSide;
+
   BackendOptions options_;
+  int supersample_ = 1;
   struct Image;
   std::unique_ptr<Image> image_;
   std::shared_ptr<RenderTarget> target_;

@@ -41,20 +41,44 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteOutputFile(const fs::path& file, std::string_view bytes, std::string& error) {
-  auto fail = [&](const std::string& why) {
-    error = fmt::format("cannot write \"{}\": {}", file.string(), why);
-    return false;
-  };
-  if (file.empty() || file.filename().empty()) return fail("not a file name");
-  fs::path target = FollowLinks(file);
+namespace {
+
+// Why the file cannot be written as an output file, or "".
+std::string Problem(const fs::path& file, const fs::path& target) {
+  if (file.empty() || file.filename().empty()) return "not a file name";
   std::error_code ec;
   auto status = fs::status(target, ec);
-  if (fs::is_directory(status)) return fail("it is a folder");
+  if (fs::is_directory(status)) return "it is a folder";
   if (fs::exists(status) && !fs::is_regular_file(status))
-    return fail("not a regular file (a device or a pipe); refusing to replace it");
+    return "not a regular file (a device or a pipe); refusing to replace it";
+  // A mistyped folder is the user's to fix, not one to make.
   fs::path folder = target.parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    return fmt::format("no folder \"{}\"", folder.string());
+  return "";
+}
+
+std::string Failure(const fs::path& file, const std::string& why) {
+  return fmt::format("cannot write \"{}\": {}", file.string(), why);
+}
+
+}  // namespace
+
+bool CanWriteOutputFile(const fs::path& file, std::string& error) {
+  std::string why = Problem(file, FollowLinks(file));
+  if (why.empty()) return true;
+  error = Failure(file, why);
+  return false;
+}
+
+bool WriteOutputFile(const fs::path& file, std::string_view bytes, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = Failure(file, why);
+    return false;
+  };
+  fs::path target = FollowLinks(file);
+  if (std::string why = Problem(file, target); !why.empty()) return fail(why);
+  fs::path folder = target.parent_path();
 
   static std::atomic<unsigned> counter{0};
   fs::path partial = target;

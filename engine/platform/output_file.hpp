@@ -11,6 +11,11 @@
 namespace engine {
 
 // False with one line in error ("cannot write \"out.png\": No space left on device").
+// The file's folder must exist: it is never made.
 bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// The same checks before anything is written (the folder, not a folder, not a device):
+// false with the line WriteOutputFile would give.
+bool CanWriteOutputFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine

@@ -7,7 +7,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMergeDistance = 0.05f;  // pixels: closer points add nothing
 
 uint8_t ToByte(float v) {

@@ -22,6 +22,9 @@ void DrawingLayers::Load(Resources& resources) {
     for (auto& [key, value] : j.items()) {
       if (key == "layers") {
         if (!value.is_array()) ctx.Fail("/layers", "expected an array, got " + JsonKindName(value));
+        if (value.size() > kMaxLayers)
+          ctx.Fail("/layers", "more than " + std::to_string(kMaxLayers) + " drawing layers (" +
+                                  std::to_string(value.size()) + ")");
         for (size_t i = 0; i < value.size(); ++i) {
           std::string at = "/layers/" + std::to_string(i);
           const Json& l = value[i];

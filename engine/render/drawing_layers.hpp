@@ -22,6 +22,9 @@ class DrawingLayers {
     bool hidden = false;
   };
 
+  // As many as there are physics layers; six are used.
+  static constexpr size_t kMaxLayers = 32;
+
   DrawingLayers();
   // Reads the settings file; a damaged file is logged as one line and the defaults stay.
   void Load(Resources& resources);

@@ -8,13 +8,11 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 struct NamedShape {
   const char* name;
   ShapeKind kind;
 };
-constexpr std::array<NamedShape, 27> kShapes{{
+constexpr std::array<NamedShape, 30> kShapes{{
     {"circle", ShapeKind::CIRCLE},
     {"ball", ShapeKind::BALL},
     {"box", ShapeKind::BOX},
@@ -42,6 +40,9 @@ constexpr std::array<NamedShape, 27> kShapes{{
     {"sound_off", ShapeKind::SOUND_OFF},
     {"cross", ShapeKind::CROSS},
     {"undo", ShapeKind::UNDO},
+    {"levels", ShapeKind::LEVELS},
+    {"pause", ShapeKind::PAUSE},
+    {"gear", ShapeKind::GEAR},
 }};
 
 int Segments(float radiusPixels, float angle) {
@@ -260,6 +261,35 @@ std::vector<ShapePart> BuildShape(ShapeKind kind, Vector2 size, float cornerRadi
       path.push_back({-0.2f, 0.14f});
       b.Stroke(path, 0.11f);
       b.Fill({{-0.42f, 0.14f}, {-0.18f, 0.33f}, {-0.18f, -0.05f}});
+      break;
+    }
+    case ShapeKind::LEVELS: {
+      // A grid of tiles, as the level select shows them.
+      const float cell = unit * 0.22f, step = unit * 0.3f;
+      for (float y : {-1.0f, 0.0f, 1.0f})
+        for (float x : {-1.0f, 0.0f, 1.0f}) {
+          auto tile = b.RoundedRect({cell * 0.5f, cell * 0.5f}, cell * 0.22f);
+          for (auto& p : tile) p = p + Vector2{x * step, y * step};
+          b.FillReal(std::move(tile));
+        }
+      break;
+    }
+    case ShapeKind::PAUSE:
+      for (float x : {-0.15f, 0.15f}) {
+        auto bar = b.RoundedRect({unit * 0.07f, unit * 0.3f}, unit * 0.05f);
+        for (auto& p : bar) p = p + b.Map({x, 0});
+        b.FillReal(std::move(bar));
+      }
+      break;
+    case ShapeKind::GEAR: {
+      // A ring with eight teeth round it.
+      b.Stroke(b.Ellipse({0, 0}, {0.24f, 0.24f}), 0.13f, true);
+      for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * kPi / 4;
+        Vector2 out{std::cos(a), std::sin(a)}, side{-out.y, out.x};
+        b.Fill({out * 0.26f - side * 0.08f, out * 0.44f - side * 0.06f, out * 0.44f + side * 0.06f,
+                out * 0.26f + side * 0.08f});
+      }
       break;
     }
     case ShapeKind::CROSS:

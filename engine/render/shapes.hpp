@@ -37,13 +37,16 @@ enum class ShapeKind {
   SOUND_ON,
   SOUND_OFF,
   CROSS,
-  UNDO
+  UNDO,
+  LEVELS,
+  PAUSE,
+  GEAR
 };
 
 // "circle", "ball", "box", "rounded_box", "capsule", "triangle", "star", "key", "lock",
 // "check", "ring", "arrow_up", "arrow_down", "arrow_updown", "arrow_left", "arrow_right",
 // "dashed_box", "cup", "glow", "menu", "restart", "play", "skip", "sound_on", "sound_off",
-// "cross", "undo".
+// "cross", "undo", "levels", "pause", "gear".
 std::optional<ShapeKind> FindShape(const std::string& name);
 const char* ShapeName(ShapeKind kind);
 std::vector<std::string> ShapeNames();

@@ -29,6 +29,9 @@ namespace {
 
 constexpr uintmax_t kMaxPngBytes = 32u << 20;
 constexpr uint32_t kMaxPngSide = 8192;
+// 16 MiB of pixels once decoded (2048x2048, or 8192x512): a few compressed kilobytes
+// can declare a picture of hundreds of megabytes.
+constexpr uint64_t kMaxPngPixels = uint64_t{1} << 22;
 
 // A sprite file is a PNG of bounded size, read from its header before the image library
 // sees it (a small file can declare a picture of gigabytes).
@@ -50,6 +53,10 @@ void CheckPngHeader(const Resources& resources, const std::filesystem::path& fil
     throw LoadError(resources.DisplayPath(file), "",
                     "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
                         " pixels; at most " + std::to_string(kMaxPngSide) + " a side");
+  if (uint64_t{width} * height > kMaxPngPixels)
+    throw LoadError(resources.DisplayPath(file), "",
+                    "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels; at most " + std::to_string(kMaxPngPixels) + " pixels in all");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class Cursor {
     return true;
   }
   bool AtEnd() const { return pos_ == in_.size(); }
+  size_t position() const { return pos_; }
 
  private:
   std::string_view in_;
@@ -77,31 +78,54 @@ std::string WriteNrbfString(std::string_view value) {
   return out;
 }
 
-std::optional<std::string> ReadNrbfString(std::string_view stream, std::string* why) {
-  Cursor in(stream);
+namespace {
+
+// The header record and the string record up to its value: false with the reason.
+bool ReadHead(Cursor& in, uint64_t& length, std::string* why) {
+  auto fail = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
   uint8_t type = 0;
   int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
-  if (!in.Byte(type)) return Fail(why, "an empty stream");
-  if (type != kHeader) return Fail(why, "no serialization header");
+  if (!in.Byte(type)) return fail("an empty stream");
+  if (type != kHeader) return fail("no serialization header");
   if (!in.Int32(rootId) || !in.Int32(headerId) || !in.Int32(major) || !in.Int32(minor))
-    return Fail(why, "a short serialization header");
-  if (major != 1 || minor != 0) return Fail(why, "a stream version other than 1.0");
-  if (!in.Byte(type)) return Fail(why, "no record after the header");
-  if (type != kObjectString) return Fail(why, "a root that is not a string");
+    return fail("a short serialization header");
+  if (major != 1 || minor != 0) return fail("a stream version other than 1.0");
+  if (!in.Byte(type)) return fail("no record after the header");
+  if (type != kObjectString) return fail("a root that is not a string");
   int32_t objectId = 0;
-  if (!in.Int32(objectId)) return Fail(why, "a short string record");
-  if (objectId <= 0 || objectId != rootId) return Fail(why, "a root id that names no string");
-  uint64_t length = 0;
+  if (!in.Int32(objectId)) return fail("a short string record");
+  if (objectId <= 0 || objectId != rootId) return fail("a root id that names no string");
+  length = 0;
   for (int i = 0;; ++i) {
     uint8_t b = 0;
-    if (i == 5) return Fail(why, "a string length of more than five bytes");
-    if (!in.Byte(b)) return Fail(why, "a short string length");
+    if (i == 5) return fail("a string length of more than five bytes");
+    if (!in.Byte(b)) return fail("a short string length");
     length |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
     if (!(b & 0x80)) break;
   }
   if (length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-    return Fail(why, "a string length out of range");
+    return fail("a string length out of range");
+  return true;
+}
+
+}  // namespace
+
+std::optional<uint64_t> NrbfStringStreamSize(std::string_view head, std::string* why) {
+  Cursor in(head);
+  uint64_t length = 0;
+  if (!ReadHead(in, length, why)) return std::nullopt;
+  return in.position() + length + 1;
+}
+
+std::optional<std::string> ReadNrbfString(std::string_view stream, std::string* why) {
+  Cursor in(stream);
+  uint64_t length = 0;
+  if (!ReadHead(in, length, why)) return std::nullopt;
   std::string value;
+  uint8_t type = 0;
   if (!in.Bytes(static_cast<size_t>(length), value)) return Fail(why, "a string past the end");
   if (!in.Byte(type)) return Fail(why, "no message end");
   if (type != kMessageEnd) return Fail(why, "a record after the string");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/storage/cipher_primitives.hpp"
 
@@ -80,8 +81,12 @@ CipherSettings CipherSettings::Load(const std::filesystem::path& file,
   if (!in) throw LoadError(shown, "", "cannot read the cipher settings");
   std::stringstream text;
   text << in.rdbuf();
-  Json j = Json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) throw LoadError(shown, "", "not valid JSON");
+  Json j;
+  try {
+    j = ParseJsonText(text.str());
+  } catch (const JsonTextError& e) {
+    throw LoadError(shown, e.path, e.message);
+  }
   if (!j.is_object()) throw LoadError(shown, "/", "expected an object, got " + JsonKindName(j));
   CipherSettings s;
   std::pair<const char*, std::string*> members[] = {

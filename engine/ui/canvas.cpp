@@ -18,7 +18,8 @@ std::vector<Canvas*>& Registry() {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("drawsOutsideView", &Canvas::drawsOutsideView);
 }
 
 float Canvas::scaleFactor() const {

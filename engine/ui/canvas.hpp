@@ -1,7 +1,8 @@
 #pragma once
 // A screen-space canvas: the root of a UI tree. Its children are laid out in reference
 // pixels (1080x1920 by default, origin at the bottom-left) and shown scaled into the
-// letterboxed design view, drawn over the world in hierarchy order. Canvases with a
+// letterboxed design view, drawn over the world in hierarchy order (clipped to the view
+// unless it draws outside it). Canvases with a
 // higher sorting order are drawn later (on top).
 #include <vector>
 
@@ -19,6 +20,9 @@ class Canvas : public Component {
 
   Vector2 referenceResolution{1080, 1920};
   int sortingOrder = 0;
+  // Drawn without the view's clip, so elements laid out past the canvas's edges reach
+  // over the bars beside (or above and below) the view: a full-window veil.
+  bool drawsOutsideView = false;
 
   // Canvas units to screen pixels (bottom-left origin) and its inverse.
   Affine2 CanvasToScreen() const;

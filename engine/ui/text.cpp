@@ -8,7 +8,8 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("bold", &Text::bold)
-      .Field("raycastTarget", &Text::raycastTarget);
+      .Field("raycastTarget", &Text::raycastTarget)
+      .Field("richText", &Text::richText);
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ class Text : public Component {
   TextAnchor alignment = TextAnchor::MIDDLE_CENTER;
   bool bold = false;
   bool raycastTarget = false;
+  // Colour tags in the text ("<color=#RRGGBB>...</color>") colour their runs instead of
+  // showing as text.
+  bool richText = false;
 };
 
 }  // namespace engine

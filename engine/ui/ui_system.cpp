@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -72,6 +73,18 @@ void Visit(SceneObject& o, const Canvas* canvas, const Rect& parentRect,
     if (c.IsDestroyed() || !c.activeSelf() || c.GetComponent<Canvas>()) continue;
     Visit(c, canvas, rect, toScreen, depth + 1, out);
   }
+}
+
+// Draws what is batched so far with the clip it was meant for, then clips to the design
+// view or not.
+void ClipToView(RenderPass& pass, bool clip) {
+  SDL_Renderer* r = pass.target.renderer();
+  if (!r) return;
+  pass.list.Flush(r);
+  const SDL_Rect view{
+      static_cast<int>(std::lround(pass.view.x)), static_cast<int>(std::lround(pass.view.y)),
+      static_cast<int>(std::lround(pass.view.w)), static_cast<int>(std::lround(pass.view.h))};
+  SDL_RenderSetClipRect(r, clip ? &view : nullptr);
 }
 
 }  // namespace
@@ -188,8 +201,14 @@ void UiSystem::OnSceneUnloading(Runtime&, Scene&) {
 void UiSystem::PaintOverlay(RenderPass& pass) {
   if (!fonts_) fonts_ = std::make_unique<Fonts>();
   const Affine2 screenToPixel{{1, 0}, {0, -1}, {0, static_cast<float>(pass.height)}};
+  bool clipped = true;  // the pass draws inside the design view
   for (const UiNode& node : Layout()) {
     const SceneObject& o = *node.object;
+    // A canvas that may reach over the bars beside the view is drawn without the clip.
+    if (node.canvas->drawsOutsideView == clipped) {
+      clipped = !clipped;
+      ClipToView(pass, clipped);
+    }
     Button* owner = OwningButton(o, node.canvas);
     Button* own = Enabled<Button>(o);
     float canvasScale = node.canvas->scaleFactor();
@@ -235,8 +254,16 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                         std::to_string(column);
       uint64_t version = std::hash<std::string>{}(key);
       std::string content = text->text;
+      // Tagged runs are drawn in their own colours, so the label's colour goes into the
+      // texture and the quad is only faded by its alpha.
+      bool rich = text->richText && content.find("<color=") != std::string::npos;
+      if (rich)
+        key += "\x1frich" + std::to_string(ToSdlColor(color).r) + "," +
+               std::to_string(ToSdlColor(color).g) + "," + std::to_string(ToSdlColor(color).b);
+      version = std::hash<std::string>{}(key);
       SDL_Texture* texture =
           pass.target.Texture(text->GetInstanceID(), version, [&]() -> SDL_Surface* {
+            if (rich) return RenderRichText(font, content, color, wrap, column);
             TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                         : TTF_WRAPPED_ALIGN_RIGHT);
@@ -262,9 +289,11 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
         corners[3] = corners[0] + Vector2{0, static_cast<float>(th)};
       }
       const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      pass.list.TexturedQuad(texture, corners, uv, ToSdlColor(color), false);
+      pass.list.TexturedQuad(texture, corners, uv,
+                             rich ? ToSdlColor({1, 1, 1, color.a}) : ToSdlColor(color), false);
     }
   }
+  if (!clipped) ClipToView(pass, true);
 }
 
 bool UiBlocksPointer(Vector2 screenPos) {

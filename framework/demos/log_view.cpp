@@ -20,6 +20,7 @@ void LogView::LateUpdate() {
   std::string text;
   for (const std::string& line : shown) text += (text.empty() ? "" : "\n") + line;
   label->text = text;
+  label->richText = true;  // the lines' colour tags show as colours
 }
 
 }  // namespace framework

@@ -18,8 +18,17 @@ void PoolDemo::Start() {
     engine::Log::Error("PoolDemo: there is no ZoPool data asset");
     return;
   }
-  // The asset lives for the whole run and is initialised once.
-  if (!pool->poolHolder.empty()) return;
+  // The asset lives for the whole run, its clones only as long as the scene that was
+  // active when they were made: a demo opened again after that scene went makes the
+  // pool anew, where one that finds the clones alive (a second demo beside the first)
+  // shares them.
+  if (!pool->poolHolder.empty()) {
+    for (const auto& clones : pool->poolList)
+      for (const auto& clone : clones)
+        if (clone.alive()) return;
+    pool->poolHolder.clear();
+    pool->poolList.clear();
+  }
   try {
     pool->Init();
   } catch (const std::exception& e) {

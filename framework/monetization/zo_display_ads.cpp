@@ -69,6 +69,7 @@ void ZoDisplayAds::OnAdInitialize() {
   CreateInterstitial();
   ZoMonetization::onShowingDisplayAds.Add(&ZoDisplayAds::Show);
   ZoMonetization::onHidingDisplayAds.Add(&ZoDisplayAds::Hide);
+  ZoMonetization::onBannerHeight = &ZoDisplayAds::BannerHeight;
   engine::Log::Info(
       ZoString::color(fmt::format("{} Initialized", engine::ads::kDisplayAdPackageName),
                       engine::Color{0, 0, 1, 1}));
@@ -111,7 +112,12 @@ void ZoDisplayAds::BANNER_BOTTOM_OnAdLoaded(const void*, const engine::ads::AdEv
 
 void ZoDisplayAds::INTERSTITIAL_OnAdLoaded(const void*, const engine::ads::AdEventArgs&) {
   if (!interstitialAd || !interstitialAd->IsLoaded()) return;
-  if (Settings().showInstertitialOnLoaded) interstitialAd->Show();
+  // Shown on load only the first time: every close requests a fresh one, and showing
+  // each of those as it loads would bring the advert back after every close.
+  if (Settings().showInstertitialOnLoaded && !interstitialShownOnLoad) {
+    interstitialShownOnLoad = true;
+    interstitialAd->Show();
+  }
   Info("INTERTSTITIAL was loaded");
 }
 
@@ -232,7 +238,15 @@ std::string ZoDisplayAds::GetBanner(AdPosition position) {
   return position == AdPosition::TOP ? Settings().bannerTop : Settings().bannerBottom;
 }
 
+float ZoDisplayAds::BannerHeight(AdType type) {
+  const Banner& banner = type == AdType::BANNER_TOP      ? bannerTopAd
+                         : type == AdType::BANNER_BOTTOM ? bannerBottomAd
+                                                         : Banner();
+  return banner && banner->visible() ? banner->GetHeightInPixels() : 0;
+}
+
 void ZoDisplayAds::ResetClassStateForTests() {
+  interstitialShownOnLoad = false;
   bannerTopAd.reset();
   bannerBottomAd.reset();
   interstitialAd.reset();

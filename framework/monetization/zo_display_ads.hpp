@@ -3,7 +3,8 @@
 // display-ad package, requests all three when the monetization facade initializes,
 // hides banners that load unless told to show them, answers the facade's show and hide
 // requests, and replaces an advert by a fresh request as soon as the package reports it
-// closed. A request that fails to load is not retried.
+// closed. A request that fails to load is not retried. Set to show the interstitial as
+// it loads, the driver does so for the first one only; later ones show when asked for.
 //
 // Every log line but the initialization line is written only when the facade's asset
 // has showDummyClient set. Its own asset is assets/resources/ZoDisplayAds.json, which
@@ -41,6 +42,8 @@ class ZoDisplayAds : public EditorSingleton<ZoDisplayAds> {
   inline static Banner bannerTopAd;
   inline static Banner bannerBottomAd;
   inline static Interstitial interstitialAd;
+  // Set once showInstertitialOnLoaded has shown an interstitial as it loaded.
+  inline static bool interstitialShownOnLoad = false;
 
   // Registers OnAdInitialize with the facade, unless it has initialized already.
   static void Init();
@@ -63,6 +66,9 @@ class ZoDisplayAds : public EditorSingleton<ZoDisplayAds> {
   static void INTERSTITIAL_OnAdClosed(const void* sender, const engine::ads::AdEventArgs& args);
   static engine::ads::AdSize GetAdSize();
   static std::string GetBanner(engine::ads::AdPosition position);
+  // The screen pixels the banner at that edge takes while it shows, else 0 (the answer
+  // the facade gives for BannerHeight).
+  static float BannerHeight(AdType type);
 
   // Test-only: no adverts and no loaded asset, as at process start.
   static void ResetClassStateForTests();

@@ -22,6 +22,7 @@ void ZoMonetization::ResetClassStateForTests() {
   onAdInitialize.Clear();
   onVideoValidate = nullptr;
   onRewardVideoValidate = nullptr;
+  onBannerHeight = nullptr;
   initialized = false;
   EditorSingleton<ZoMonetization>::ResetClassStateForTests();
 }

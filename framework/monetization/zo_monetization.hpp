@@ -47,6 +47,8 @@ class ZoMonetization : public EditorSingleton<ZoMonetization> {
   // Single values: a later assignment replaces an earlier one.
   inline static std::function<bool()> onVideoValidate;
   inline static std::function<bool()> onRewardVideoValidate;
+  // The display driver's answer to BannerHeight; a later assignment replaces it.
+  inline static std::function<float(AdType)> onBannerHeight;
   // Set by the first Init and never cleared.
   inline static bool initialized = false;
 
@@ -68,6 +70,11 @@ class ZoMonetization : public EditorSingleton<ZoMonetization> {
   static bool isRewardVideoAvaiable() {
     return onRewardVideoValidate ? onRewardVideoValidate() : false;
   }
+
+  // The screen pixels the banner at that edge (BANNER_TOP or BANNER_BOTTOM) takes while
+  // it shows, 0 while none shows or no display driver answers: screens keep their
+  // controls clear of it.
+  static float BannerHeight(AdType type) { return onBannerHeight ? onBannerHeight(type) : 0; }
 
   // Test-only: back to the state at process start (the loaded asset included).
   static void ResetClassStateForTests();

@@ -28,12 +28,14 @@ void PlainVideo() {
 
 }  // namespace
 
+// A driver that shows no videos has none to offer, however ready the package is: a
+// button that asks for one would do nothing.
 bool ZoVideoAds::isVideoAvaiable() {
-  return engine::ads::VideoAdPackage::IsReady(videoPlacementId);
+  return ShowsVideos() && engine::ads::VideoAdPackage::IsReady(videoPlacementId);
 }
 
 bool ZoVideoAds::isRewardVideoAvaiable() {
-  return engine::ads::VideoAdPackage::IsReady(rewardPlacementId);
+  return ShowsVideos() && engine::ads::VideoAdPackage::IsReady(rewardPlacementId);
 }
 
 void ZoVideoAds::Init() {

@@ -33,7 +33,8 @@ class ZoVideoAds : public EditorSingleton<ZoVideoAds> {
   static constexpr const char* videoPlacementId = "video";
   static constexpr const char* rewardPlacementId = "rewardedVideo";
 
-  // Whether the package has the placement ready now (asked on every read).
+  // Whether the package has the placement ready now (asked on every read); never while
+  // the driver is set to show no videos.
   static bool isVideoAvaiable();
   static bool isRewardVideoAvaiable();
 

@@ -14,4 +14,9 @@ std::string ZoDevice::filePath(const std::string& fileName) {
       .string();
 }
 
+bool ZoDevice::IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
 }  // namespace framework

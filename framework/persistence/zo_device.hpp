@@ -28,6 +28,9 @@ class ZoDevice : public EditorSingleton<ZoDevice> {
   static std::string path(const std::string& directory);
   // The persistent data folder joined with fileName.
   static std::string filePath(const std::string& fileName);
+  // True for the name of a file directly in the folder: not empty, not "." or "..", no
+  // "/" and no NUL.
+  static bool IsPlainFileName(const std::string& name);
   // "(" + simple class name + ")" + fileName + fileType; empty without the asset.
   template <class T>
   static std::string fileName(const std::string& fileName = "") {

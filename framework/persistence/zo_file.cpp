@@ -5,6 +5,7 @@
 
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
+#include "engine/storage/store_file.hpp"
 #include "framework/persistence/cryptography.hpp"
 #include "framework/persistence/record_json.hpp"
 
@@ -13,8 +14,29 @@ namespace framework {
 namespace {
 
 // The stored form of a record: JSON, enciphered, as the root string of the stream.
+// Throws RecordFieldError for a field that would not read back.
 std::string StoredForm(const engine::Object& record, const engine::TypeInfo& type) {
   return engine::WriteNrbfString(Cryptography::Encrypt(RenderRecord(record, type)));
+}
+
+enum class Written { YES, UNSTORABLE, UNWRITABLE };
+
+// Writes the record's stored form to `path`, telling a record that cannot be stored (the
+// reason names the field) from a file that cannot be written.
+Written WriteRecord(const std::string& path, const engine::Object& record,
+                    const engine::TypeInfo& type, std::string& why) {
+  std::string bytes;
+  try {
+    bytes = StoredForm(record, type);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return Written::UNSTORABLE;
+  }
+  // On a first run the data folder may not exist yet.
+  std::error_code ec;
+  auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  return engine::ReplaceFile(path, bytes, why) ? Written::YES : Written::UNWRITABLE;
 }
 
 const engine::TypeInfo* DescriptionOf(const IZoSerializable& file, const engine::Object** object) {
@@ -43,14 +65,14 @@ void RegisterAutomaticSaves(const std::shared_ptr<ZoSerializable>& out) {
 
 void ZoFile::OpenWork(const std::string& path, const engine::TypeInfo& type,
                       std::shared_ptr<ZoSerializable>& out) {
+  // What saves killed part-way in earlier runs left beside the file.
+  engine::RemoveStaleTemporaries(path);
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     std::shared_ptr<ZoSerializable> read;
     std::string why;
     try {
-      std::string bytes;
-      if (!engine::ReadWholeFile(path, bytes, why)) throw std::runtime_error(why);
-      std::optional<std::string> text = engine::ReadNrbfString(bytes, &why);
+      std::optional<std::string> text = engine::ReadStoreFile(path, why);
       if (!text) throw std::runtime_error(why);
       std::string json = Cryptography::Decrypt(*text);
       read = std::static_pointer_cast<ZoSerializable>(type.create());
@@ -71,14 +93,18 @@ void ZoFile::OpenWork(const std::string& path, const engine::TypeInfo& type,
     }
     out = read;
   } else {
-    std::string error;
-    try {
-      if (!engine::ReplaceFile(path, StoredForm(*out, type), error))
-        throw std::runtime_error(path + ": " + error);
-    } catch (const std::exception& e) {
-      engine::Log::Error("Can't serialize the object of class " + type.name + " (" + e.what() +
-                         "); its class must be marked serializable");
-      return;
+    std::string why;
+    switch (WriteRecord(path, *out, type, why)) {
+      case Written::YES:
+        break;
+      case Written::UNSTORABLE:
+        engine::Log::Error("Can't serialize the object of class " + type.name + " (" + why +
+                           "); its class must be marked serializable");
+        return;
+      case Written::UNWRITABLE:
+        engine::Log::Error("Can't write the new file " + engine::Quoted(path) +
+                           " of the object of class " + type.name + ": " + why);
+        return;
     }
   }
   out->cryption(true);
@@ -97,15 +123,16 @@ void ZoFile::SaveWork(const IZoSerializable& file) {
                        ": it has no path (open it with ZoFile::Open first)");
     return;
   }
-  std::string error;
-  try {
-    if (!type) throw std::runtime_error("its class is not described to the reflection");
-    if (!engine::ReplaceFile(file.path(), StoredForm(*object, *type), error))
-      throw std::runtime_error(error);
-  } catch (const std::exception& e) {
+  if (!type) {
     engine::Log::Error("Can't save the object of class " + ClassName(file) + " to " +
-                       engine::Quoted(file.path()) + ": " + e.what());
+                       engine::Quoted(file.path()) +
+                       ": its class is not described to the reflection");
+    return;
   }
+  std::string why;
+  if (WriteRecord(file.path(), *object, *type, why) != Written::YES)
+    engine::Log::Error("Can't save the object of class " + ClassName(file) + " to " +
+                       engine::Quoted(file.path()) + ": " + why);
 }
 
 bool ZoFile::Delete(const std::string& path) {

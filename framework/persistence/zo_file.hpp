@@ -44,7 +44,16 @@ class ZoFile {
       engine::Log::Error("Can't open a file: the data asset \"ZoDevice\" is missing");
       return std::static_pointer_cast<T>(out);
     }
-    std::string path = ZoDevice::filePath(ZoDevice::fileName<T>(fileName));
+    std::string name = ZoDevice::fileName<T>(fileName);
+    // The name comes from the data asset and the caller: it must not lead out of the
+    // data folder ("/../x.zo") or into a folder below it.
+    if (!ZoDevice::IsPlainFileName(name)) {
+      engine::Log::Error("Can't open a file: " + engine::Quoted(name) +
+                         " is not a file name in the data folder (check fileType in the data "
+                         "asset \"ZoDevice\")");
+      return std::static_pointer_cast<T>(out);
+    }
+    std::string path = ZoDevice::filePath(name);
     engine::RunOnWorkerThread([&] { OpenWork(path, T::StaticType(), out); });
     return std::static_pointer_cast<T>(out);
   }

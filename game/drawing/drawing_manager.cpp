@@ -1,5 +1,6 @@
 #include "game/drawing/drawing_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/layers.hpp"
@@ -127,20 +128,36 @@ void DrawingManager::Update() {
 
   if (engine::Input::GetMouseButtonDown(0)) {
     canDraw = true;
+    pressInWall_ = false;
     if (StaticData::TouchInArea == 0 && pointer) {
-      PlacePointer(*pointer, PointerWorld());
-      auto* circle = pointer->GetComponent<engine::CircleCollider2D>();
-      if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && circle)
-        circle->SetIsTrigger(false);
-      pointer->transform()->localScale = {widthEnd, widthEnd, widthEnd};
-      firstDown = true;
-      StartClone();
+      Vector3 at = PointerWorld();
+      // A solid pointer placed inside a wall would be pushed out onto its surface and
+      // slide along it after the finger, drawing a hook on the wall: the stroke waits.
+      if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && InWall(at.xy())) {
+        pressInWall_ = true;
+        lastInWall_ = at.xy();
+      } else {
+        BeginStroke(*pointer, at);
+      }
     }
     centerOfMassCount = 0;
     centerOfMass = {0, 0};
   }
 
   if (engine::Input::GetMouseButton(0)) {
+    if (pressInWall_ && pointer) {
+      Vector2 finger = PointerWorld().xy();
+      if (InWall(finger)) {
+        lastInWall_ = finger;
+      } else {
+        pressInWall_ = false;
+        // Coming out of a wall into a no-drawing area starts nothing, as a press there.
+        if (StaticData::TouchInArea == 0) {
+          Vector2 start = WallExit(lastInWall_, finger);
+          BeginStroke(*pointer, {start.x, start.y, 0});
+        }
+      }
+    }
     if (hit) mouseHit = true;
     if (firstDown) DrawVisibleLine();
   }
@@ -150,9 +167,51 @@ void DrawingManager::Update() {
       if (auto* circle = pointer->GetComponent<engine::CircleCollider2D>())
         circle->SetIsTrigger(true);
     mouseHit = false;
+    pressInWall_ = false;
     if (firstDown) FinishStroke();
     firstDown = false;
   }
+}
+
+void DrawingManager::BeginStroke(engine::SceneObject& pointer, Vector3 at) {
+  PlacePointer(pointer, at);
+  auto* circle = pointer.GetComponent<engine::CircleCollider2D>();
+  if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && circle)
+    circle->SetIsTrigger(false);
+  pointer.transform()->localScale = {widthEnd, widthEnd, widthEnd};
+  firstDown = true;
+  StartClone();
+}
+
+bool DrawingManager::InWall(Vector2 point) const {
+  const engine::SceneObject* pointer = mousePointer.get();
+  if (!pointer) return false;
+  int mask = 0;
+  for (int layer = 0; layer < 32; ++layer)
+    if (!engine::Physics2D::GetIgnoreLayerCollision(pointer->layer, layer)) mask |= 1 << layer;
+  engine::PhysicsWorld* world = engine::Physics2D::world();
+  if (!world) return false;
+  for (engine::Collider2D* c : world->OverlapPointAll(point, mask))
+    if (c && !c->isTrigger() && c->sceneObject() != pointer) return true;
+  return false;
+}
+
+Vector2 DrawingManager::WallExit(Vector2 inside, Vector2 outside) const {
+  // The wall's edge lies between the two samples; halving the gap finds it to well
+  // under a hundredth of a unit.
+  Vector2 in = inside, out = outside;
+  for (int i = 0; i < 20; ++i) {
+    Vector2 mid = in + (out - in) * 0.5f;
+    (InWall(mid) ? in : out) = mid;
+  }
+  float radius = 0;
+  if (const engine::SceneObject* pointer = mousePointer.get())
+    if (auto* circle = pointer->GetComponent<engine::CircleCollider2D>())
+      radius = circle->radius() * widthEnd;
+  Vector2 ahead = outside - out;
+  float left = ahead.Magnitude();
+  if (left <= 1e-6f) return out;
+  return out + ahead * (std::min(radius, left) / left);
 }
 
 void DrawingManager::DrawVisibleLine() {

@@ -83,8 +83,14 @@ class DrawingManager : public engine::Component {
 
   // ---- event handlers --------------------------------------------------------------------
   void onStartLevel() { isLevelStart = true; }
-  void onFinishGame(int /*level*/) { isLevelStart = false; }
-  void onGamOver() { isLevelStart = false; }
+  void onFinishGame(int /*level*/) {
+    isLevelStart = false;
+    pressInWall_ = false;
+  }
+  void onGamOver() {
+    isLevelStart = false;
+    pressInWall_ = false;
+  }
   void OnChangeColor(int colorIndex);
 
   // ---- the stroke ---------------------------------------------------------------------------
@@ -116,7 +122,16 @@ class DrawingManager : public engine::Component {
   void UpdateOutline();
   engine::Vector3 PointerWorld() const;
   void PlacePointer(engine::SceneObject& pointer, engine::Vector3 at);
+  void BeginStroke(engine::SceneObject& pointer, engine::Vector3 at);
+  // Whether the solid pointer would stand inside something it cannot enter.
+  bool InWall(engine::Vector2 point) const;
+  // Where the finger, going from `inside` a wall to `outside`, first leaves it, moved on
+  // by the pointer's radius (not past the finger) so the pointer starts clear of it.
+  engine::Vector2 WallExit(engine::Vector2 inside, engine::Vector2 outside) const;
   bool subscribed_ = false;
+  // A press landed inside a wall: the stroke waits for the finger to come out of it.
+  bool pressInWall_ = false;
+  engine::Vector2 lastInWall_;
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Moves its object's sprite between the visible and the invisible drawing layer, after
 // the last visibility switch touched in the level. Only the drawing changes: colliders
-// and bodies stay in the physics world.
+// and bodies stay in the physics world. After the level's first frame the sprite fades
+// in or out (a hidden one moves to the invisible layer once faded).
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -29,10 +30,14 @@ class AppearanceAdapter : public engine::Component {
   void ChangeSortLayer(bool visible);
 
   void Awake() override;
+  void Start() override { started_ = true; }
   void OnDestroy() override;
+
+  static constexpr float kFadeSeconds = 0.3f;
 
  private:
   bool subscribed_ = false;
+  bool started_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // A no-drawing area: while the pointer rests over this object's collider the shared
-// flag StaticData::TouchInArea is 1, and the drawing manager starts no stroke.
+// flag StaticData::TouchInArea is 1, and the drawing manager starts no stroke. A press
+// there blinks the area's outline twice and plays the soft "blocked" sound.
 #include "engine/core/component.hpp"
 #include "engine/core/reflection.hpp"
 
@@ -20,6 +21,13 @@ class AreaChecker : public engine::Component {
   void Update() override;
   void OnPointerOver() override;
   void OnPointerExit() override;
+
+  static constexpr const char* kBlockedSound = "blocked";
+  static constexpr float kBlinkSeconds = 0.07f;  // each dimming and each brightening
+  static constexpr float kBlinkLevel = 0.15f;
+
+ private:
+  void Flash();
 };
 
 }  // namespace game

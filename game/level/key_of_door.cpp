@@ -5,6 +5,7 @@
 
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/collision2d.hpp"
+#include "game/level/sprite_fade.hpp"
 
 namespace game {
 
@@ -29,7 +30,9 @@ void KeyOfDoor::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void KeyOfDoor::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (other && other->CompareTag(affectTag)) SetDoors(false);
+  if (!other || !other->CompareTag(affectTag)) return;
+  SetDoors(false);
+  if (!isRevertDoorStateWhenLeft) FadeOf(*sceneObject()).FadeTo(0, kFadeSeconds);
 }
 
 void KeyOfDoor::OnTriggerExit2D(engine::Collider2D* other) {

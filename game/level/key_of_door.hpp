@@ -1,7 +1,8 @@
 #pragma once
 // A key: when an object with its tag touches it (a trigger or a solid contact) it gives
 // each of its doors the goal state of the same index; a trigger key may send the
-// opposite motion when the object leaves.
+// opposite motion when the object leaves. A trigger key that does not send it back is
+// taken: it fades out (its trigger stays, so it still works its doors if touched again).
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class KeyOfDoor : public engine::Component {
  private:
   // revert: the opposite motion, (goal + 1) mod 2.
   void SetDoors(bool revert);
+
+ public:
+  static constexpr float kFadeSeconds = 0.35f;
 };
 
 }  // namespace game

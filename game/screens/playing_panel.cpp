@@ -11,6 +11,7 @@
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/events/event_manager.hpp"
+#include "game/level/area_checker.hpp"
 #include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 
@@ -89,10 +90,11 @@ void PlayingPanel::Awake() {
   // A level scene opened without the first scene still needs the play state and music.
   GameManager::EnsureInstance();
   SoundController::EnsureInstance();
-  // The screen's two effects, unless something loaded them at start-up already.
+  // The screen's effects (and the no-drawing area's), unless something loaded them at start-up
+  // already.
   framework::ZoAudio* audio = framework::ZoAudio::instance();
   std::vector<std::string> missing;
-  for (const char* effect : {"failed", "success"}) {
+  for (const char* effect : {"failed", "success", AreaChecker::kBlockedSound}) {
     bool loaded = false;
     for (const auto& clip : audio->audioList) loaded = loaded || (clip && clip->name == effect);
     if (!loaded) missing.push_back(effect);
@@ -147,6 +149,7 @@ bool PlayingPanel::NextLevelUnlocked() const {
 void PlayingPanel::UpdateSkipButton() {
   if (!unlockLevelButtonGO.alive() || !started_) return;
   SetShown(unlockLevelButtonGO, !finished_ && !gameOver_ && !isRewardClicked && !nextUnlocked_ &&
+                                    !videoFailed_ &&
                                     framework::ZoMonetization::isRewardVideoAvaiable());
 }
 
@@ -208,16 +211,25 @@ void PlayingPanel::ButtonRestart() {
 void PlayingPanel::ButtonUnlockNextLevel() {
   if (isRewardClicked) return;
   engine::Ref<PlayingPanel> self(this);
-  framework::ZoMonetization::ShowRewardVideo([self]() {
+  auto completed = [self]() {
     if (!self.alive()) return;  // the scene ended before the video did
     PlayingPanel* panel = self.get();
     if (panel->isRewardClicked) return;
     panel->isRewardClicked = true;
     if (panel->finished_) return;  // the ball got there while the video ran
+    // One rule whenever the video was asked for (count-in, countdown or out of time):
+    // a level skipped through a video earns the lowest rating.
+    if (panel->timeWindow.alive()) panel->timeWindow->GrantFinish(GameManager::playingLevel);
     panel->granting_ = true;
     EventManager::FinishLevel(GameManager::playingLevel);
     panel->granting_ = false;
-  });
+  };
+  // The driver runs the facade's second callback when the video cannot be shown: the
+  // button goes, as it would do nothing again.
+  auto failed = [self]() {
+    if (self.alive()) self->videoFailed_ = true;
+  };
+  framework::ZoMonetization::ShowRewardVideo(completed, failed);
 }
 
 void PlayingPanel::ButtonColor() {

@@ -35,7 +35,8 @@ class PlayingPanel : public engine::Component {
   engine::Ref<engine::SceneObject> colorWindow;
   engine::Ref<engine::SceneObject> levelCompletedWindow;
   // The skip button: shown while the level is being played, no rewarded video has been
-  // granted yet, one is available, and the next level is not unlocked in this mode.
+  // granted yet, one is available (and none failed to show on this screen), and the
+  // next level is not unlocked in this mode. A level it finishes earns one star.
   engine::Ref<engine::SceneObject> unlockLevelButtonGO;
   engine::Ref<engine::SceneObject> gameoverWindow;
   engine::Ref<AchiveBar> achieveBar;
@@ -85,6 +86,7 @@ class PlayingPanel : public engine::Component {
   bool gameOver_ = false;
   bool granting_ = false;  // inside the finish that a rewarded video granted
   bool holding_ = false;
+  bool videoFailed_ = false;   // a rewarded video could not be shown on this screen
   bool nextUnlocked_ = false;  // the next level was unlocked in this mode before this screen
   int sceneLevel_ = 0;         // the level this screen plays
 };

@@ -94,6 +94,13 @@ void TimeWindow::onLevelFinish(int level) {
   SaveStar(level, static_cast<float>(GameManager::remainTime));
 }
 
+void TimeWindow::GrantFinish(int level) {
+  if (isFinish || !subscribed_) return;  // finished already, or no rating in this mode
+  isFinish = true;
+  GameManager::remainTime = timedOut_ ? 0 : static_cast<int>(_countTime);
+  StoreStar(level, 0);
+}
+
 int TimeWindow::StarValue(int remainTime) const {
   const int two = starLevel.size() > 0 ? starLevel[0] : 0;
   const int three = starLevel.size() > 1 ? starLevel[1] : 0;
@@ -103,7 +110,11 @@ int TimeWindow::StarValue(int remainTime) const {
 }
 
 void TimeWindow::SaveStar(int level, float remainTime) {
-  earnedStar_ = StarValue(static_cast<int>(remainTime));
+  StoreStar(level, StarValue(static_cast<int>(remainTime)));
+}
+
+void TimeWindow::StoreStar(int level, int star) {
+  earnedStar_ = star;
   // The level select shows the stored value as the level's best rating: a slower finish
   // later does not take it away.
   const std::string key = GameManager::StarKey(level);

@@ -36,6 +36,9 @@ class TimeWindow : public engine::Component {
   void OnDestroy() override;
 
   void onLevelFinish(int level);
+  // The coming finish of the level is granted by a rewarded video: it is rated one star
+  // (stored where it beats the level's best), whenever the video was asked for.
+  void GrantFinish(int level);
 
   // The stored star value for this many whole seconds left: 0, 1 or 2 (one to three stars).
   int StarValue(int remainTime) const;
@@ -52,6 +55,7 @@ class TimeWindow : public engine::Component {
  private:
   engine::Routine StartTimer();
   void SaveStar(int level, float remainTime);
+  void StoreStar(int level, int star);
 
   bool subscribed_ = false;
   bool timedOut_ = false;

@@ -126,6 +126,23 @@ TEST_F(AppTest, ALevelOpenedDirectlyBringsTheAdvertDriversUpOnceAndNoAdsTurnsAdv
   }
 }
 
+TEST_F(AppTest, ColourTagsShowAsColoursOnATerminalAndAreDroppedOnAPipe) {
+  std::vector<std::string> args{"--headless", "--scene", "Level1", "--frames", "5"};
+  AppResult piped = Run(args);
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_NE(piped.err.find("[info] ZoMonetization initialized!\n"), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find("<color="), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find('\x1b'), std::string::npos);
+  args.insert(args.begin(), {"--data-dir", (scratch.path() / "data").string()});
+  AppResult shown =
+      testing_support::RunProgramOnTerminal(testing_support::AppPath(SCRIBBALL_APP_PATH), args);
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.err.find("\x1b[38;2;0;0;255mZoMonetization initialized!\x1b[0m"),
+            std::string::npos)
+      << shown.err;
+  EXPECT_EQ(shown.err.find("<color="), std::string::npos);
+}
+
 TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
   struct Case {
     std::vector<std::string> args;
@@ -143,6 +160,10 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
       {{"--size", "-540x960"}, "--size: expected WIDTHxHEIGHT"},
       {{"--size", "540x960x2"}, "--size: expected WIDTHxHEIGHT"},
       {{"--size=99999x960"}, "--size: expected WIDTHxHEIGHT"},
+      {{"--size", "16384x16384"}, "(1 to 4096 each), got \"16384x16384\""},
+      // Bytes that are not text, shown escaped.
+      {{"--headless", "--assets", "/no/such/\xff\x1b[2J"},
+       "--assets: no such folder \"/no/such/\\xff\\x1b[2J\""},
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--frames", "-1"}, "--frames: expected a whole number"},
       {{"--mode", "arcade"}, "--mode: expected classic or countdown"},
@@ -238,6 +259,11 @@ TEST_F(AppTest, CheckPassesOnTheShippedAssetsAndNamesEveryBrokenFile) {
       << R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})";
   std::filesystem::create_directories(copy / "prefabs");
   std::ofstream(copy / "prefabs" / "Bad.json") << R"({"name": "Bad", "active": "yes"})";
+  // A sound that is a link to a file outside the folder, as loading refuses it.
+  std::filesystem::copy_file(copy / "resources" / "audio" / "success.wav",
+                             scratch.path() / "outside.wav");
+  std::filesystem::create_symlink(scratch.path() / "outside.wav",
+                                  copy / "resources" / "audio" / "linked.wav");
   AppResult broken = Run({"--check", "--assets", copy.string()});
   EXPECT_EQ(broken.exitCode, 2);
   EXPECT_NE(broken.err.find("assets/scenes/Broken.json: /objects/1/components/0/type: unknown "
@@ -248,7 +274,11 @@ TEST_F(AppTest, CheckPassesOnTheShippedAssetsAndNamesEveryBrokenFile) {
       broken.err.find("assets/prefabs/Bad.json: /active: expected true or false, got a text\n"),
       std::string::npos)
       << broken.err;
-  EXPECT_EQ(Lines(broken.err), 2) << broken.err;
+  EXPECT_NE(broken.err.find("assets/resources/audio/linked.wav: a link that leads outside the "
+                            "assets folder\n"),
+            std::string::npos)
+      << broken.err;
+  EXPECT_EQ(Lines(broken.err), 3) << broken.err;
 }
 
 TEST_F(AppTest, ANumberTooLargeForADoubleIsAnAssetError) {
@@ -319,12 +349,24 @@ TEST_F(AppTest, OutputFilesAreWrittenWholeOrRefused) {
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_NE(full.err.find("not a regular file"), std::string::npos) << full.err;
 
+  // A folder that does not exist is not made: one line, before the run, nothing created.
+  for (const char* flag : {"--screenshot", "--record", "--dump", "--frame-times"}) {
+    fs::path missing = File("no/such/folder/out.file");
+    AppResult refused = Run(with({flag, missing.string()}));
+    EXPECT_EQ(refused.exitCode, 2) << flag;
+    EXPECT_EQ(LastLine(refused.err), "scribball: " + std::string(flag) + ": cannot write \"" +
+                                         missing.string() + "\": no folder \"" +
+                                         missing.parent_path().string() + "\"\n");
+    EXPECT_FALSE(fs::exists(File("no"))) << flag;
+  }
+
   // A disk that fills up (a file-size limit of 2 KiB, room for the log on standard error):
   // nothing is left behind.
   std::string app = testing_support::AppPath(SCRIBBALL_APP_PATH);
   std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", app,
                                       "--data-dir", File("data")};
   fs::path dump = File("out/dump.json"), shot = File("out/shot.png");
+  fs::create_directories(File("out"));
   for (auto& arg : with({"--dump", dump.string(), "--screenshot", shot.string()}))
     limited.push_back(arg);
   AppResult cut = RunProgram("/bin/sh", limited);

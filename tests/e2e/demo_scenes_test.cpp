@@ -74,3 +74,20 @@ TEST_F(DemoScenesTest, PoolDemoBallsGoBackToThePoolWhenTheyFallOutOfView) {
   EXPECT_TRUE(
       h.StepUntil([&] { return TextOf("Canvas/Status") == "5 of 5 balls in the pool"; }, 900));
 }
+
+TEST_F(DemoScenesTest, PoolDemoOpenedAgainHasAFullPoolOfLiveBalls) {
+  // The first opening's clones end with its scene; the second makes its own.
+  ASSERT_EQ(h.LoadScene("PoolDemo"), "");
+  h.Step();
+  Click("Canvas/Take a ball");
+  ASSERT_EQ(h.LoadScene("NodeDemo"), "");
+  h.Step();
+  ASSERT_EQ(h.LoadScene("PoolDemo"), "");
+  h.Step();
+  EXPECT_EQ(TextOf("Canvas/Status"), "5 of 5 balls in the pool");
+  Click("Canvas/Take a ball");
+  EXPECT_EQ(TextOf("Canvas/Status"), "4 of 5 balls in the pool");
+  EXPECT_TRUE(
+      h.StepUntil([&] { return TextOf("Canvas/Status") == "5 of 5 balls in the pool"; }, 900));
+  EXPECT_TRUE(engine::Log::Texts(engine::LogLevel::ERROR).empty());
+}

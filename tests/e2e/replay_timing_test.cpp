@@ -215,6 +215,17 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
       {with2(R"(, "screen": [0, 960], "events": [])"), "r.json: /screen: a screen of no pixels"},
       {with2(R"(, "frames": -1, "events": [])"),
        "r.json: /frames: expected a whole number of 0 or more, got a negative one"},
+      {with(R"(, "events": [], "settle": 1, "settle": 2)"),
+       "r.json: /settle: key \"settle\" given twice in one object"},
+      {with(R"(, "events": [{"frame": 1, "action": "press", "x": 0, "y": 0, "x": 1}])"),
+       "r.json: /events/0/x: key \"x\" given twice in one object"},
+      // Refused at the ninth bracket, before the rest of the file is read.
+      {with(R"(, "events": [[[[[[[[[[[[]]]]]]]]]]]])"),
+       "r.json: /events/0/0/0/0/0/0/0: nested deeper than 8 levels"},
+      {"{\"scene\": \"Level\xc0\xafx\"}",
+       "r.json: malformed JSON: parse error at line 1, column 17: syntax error while parsing "
+       "value - invalid string: ill-formed "
+       "UTF-8 byte; last read: '\"Level\\xc0'"},
   };
   for (auto& c : cases) {
     try {
@@ -226,6 +237,15 @@ TEST(ReplayFileTest, FaultsNameTheFileAndJsonPath) {
   }
   EXPECT_THROW(ReplayFile::Parse(std::string(ReplayFile::kMaxBytes + 1, ' '), "r.json"),
                engine::LoadError);
+  // The largest file of nothing but brackets fails at once, not after building a tree.
+  std::string brackets(ReplayFile::kMaxBytes / 2, '[');
+  brackets += std::string(ReplayFile::kMaxBytes / 2, ']');
+  try {
+    ReplayFile::Parse(brackets, "r.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), "r.json: /0/0/0/0/0/0/0/0: nested deeper than 8 levels");
+  }
 }
 
 TEST(ReplayTimingTest, ASolutionPlaysFromTheLevelStartInEitherMode) {

@@ -17,6 +17,9 @@ std::string AppPath(const char* builtIn = nullptr);
 // output. The child's standard input is empty.
 AppResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
+// The same with standard output and error on a terminal of their own (both read as `err`).
+AppResult RunProgramOnTerminal(const std::string& program, const std::vector<std::string>& args);
+
 // Starts the program without waiting, its input empty and its output discarded; the
 // process id, or -1 when it could not start.
 int StartProgram(const std::string& program, const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/polygon_collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace engine;
@@ -100,6 +101,10 @@ TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
   assets.Write("resources/sprites/Huge.png", png);
   assets.Write("resources/sprites/Fake.png", "GIF89a, not a PNG at all");
+  // 8192 x 8192: within the side, but 256 MiB once decoded.
+  assets.Write(
+      "resources/sprites/Dense.png",
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x06\0\0\0", 29));
   struct Case {
     std::string scene, error;
   };
@@ -111,6 +116,9 @@ TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
       {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Huge"}]}]})",
        "assets/resources/sprites/Huge.png: a picture of 100000x100000 pixels; at most 8192 a "
        "side"},
+      {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Dense"}]}]})",
+       "assets/resources/sprites/Dense.png: a picture of 8192x8192 pixels; at most 4194304 "
+       "pixels in all"},
       {R"({"objects": [{"components": [{"type": "SpriteRenderer", "sprite": "Fake"}]}]})",
        "assets/resources/sprites/Fake.png: not a PNG file"},
   };
@@ -127,4 +135,70 @@ TEST(LoadBoundsTest, AssetFilesAreRegularFilesInsideTheFolderOfBoundedSize) {
   std::string error = h.LoadScene(longName);
   EXPECT_NE(error.find("not a scene name"), std::string::npos) << error;
   EXPECT_LT(error.size(), 200u);
+}
+
+TEST(LoadBoundsTest, DynamicBodiesPerLoadAreBounded) {
+  const size_t most = Rigidbody2D::kMaxDynamicPerLoad;
+  // n bodies of the given type, each a small circle of its own.
+  auto bodies = [](size_t n, const std::string& type) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+      out += (i ? ", " : "") + std::string(R"({"name": "B", "transform": {"position": [)") +
+             std::to_string(i % 40) + ", " + std::to_string(i / 40) +
+             R"(]}, "components": [{"type": "Rigidbody2D", "bodyType": ")" + type +
+             R"("}, {"type": "CircleCollider2D", "radius": 0.2}]})";
+    return out;
+  };
+  ScratchAssets assets;
+  assets.Write("scenes/Over.json", "{\"objects\": [" + bodies(most + 1, "DYNAMIC") + "]}");
+  assets.Write("scenes/Most.json", "{\"objects\": [" + bodies(most, "DYNAMIC") + ", " +
+                                       bodies(most + 100, "KINEMATIC") + "]}");
+  // Within the bound in the prefab, over it once the scene holds the prefab twice.
+  assets.Write("prefabs/Heap.json",
+               "{\"name\": \"Heap\", \"children\": [" + bodies(most / 2 + 1, "DYNAMIC") + "]}");
+  assets.Write("scenes/Twice.json", R"({"objects": [{"prefab": "Heap"}, {"prefab": "Heap"}]})");
+  Harness h(assets.path());
+  EXPECT_EQ(h.LoadScene("Over"),
+            "assets/scenes/Over.json: /: more than 500 dynamic bodies in one load");
+  EXPECT_EQ(h.LoadScene("Twice"),
+            "assets/scenes/Twice.json: /: more than 500 dynamic bodies in one load");
+  ASSERT_EQ(h.LoadScene("Most"), "");
+  h.Step(3);
+}
+
+TEST(LoadBoundsTest, NestingAndRepeatedKeysAreRefusedWhileParsing) {
+  ScratchAssets assets;
+  // Nothing but brackets, far deeper than any file of ours.
+  assets.Write("scenes/Brackets.json",
+               "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  // The deepest tree the loader builds still parses.
+  std::string tree = R"({"name": "Leaf"})";
+  for (int level = 0; level < 99; ++level) tree = R"({"name": "N", "children": [)" + tree + "]}";
+  assets.Write("scenes/Tree.json", R"({"objects": [)" + tree + "]}");
+  assets.Write("scenes/Twice.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Camera"}], "name": "B"}]})");
+  assets.Write("prefabs/Twice.json", R"({"name": "P", "tag": "x", "tag": "y"})");
+  assets.Write("scenes/UsesPrefab.json", R"({"objects": [{"prefab": "Twice"}]})");
+  assets.Write("resources/Twice.json", R"({"type": "ZoPool", "type": "ZoPool"})");
+  assets.Write("scenes/Bytes.json", "{\"objects\": [{\"name\": \"\xff\xfe\x01\"}]}");
+  Harness h(assets.path());
+  std::string brackets = h.LoadScene("Brackets");
+  EXPECT_TRUE(brackets.starts_with("assets/scenes/Brackets.json: /objects/0/0/0/")) << brackets;
+  EXPECT_TRUE(brackets.ends_with(": nested deeper than 256 levels")) << brackets;
+  EXPECT_EQ(h.LoadScene("Tree"), "");
+  EXPECT_EQ(h.LoadScene("Twice"),
+            "assets/scenes/Twice.json: /objects/0/name: key \"name\" given twice in one object");
+  EXPECT_EQ(h.LoadScene("UsesPrefab"),
+            "assets/prefabs/Twice.json: /tag: key \"tag\" given twice in one object");
+  try {
+    h->resources().ReadJson(assets.path() / "resources" / "Twice.json");
+    ADD_FAILURE() << "a data asset with a key given twice was read";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(),
+                 "assets/resources/Twice.json: /type: key \"type\" given twice in one object");
+  }
+  // Bytes that are not UTF-8 and control characters are shown escaped.
+  std::string bytes = h.LoadScene("Bytes");
+  EXPECT_NE(bytes.find("\\xff"), std::string::npos) << bytes;
+  for (char c : bytes) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << bytes;
 }

@@ -6,36 +6,11 @@
 #include <string>
 
 #include "engine/platform/data_folder.hpp"
+#include "tests/support/env_var.hpp"
 
 using engine::DataFolder;
 
-namespace {
-
-// Sets or clears an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-}  // namespace
+using testing_support::EnvVar;
 
 TEST(DataFolderTest, FollowsTheBaseDirectoryRules) {
   struct Case {

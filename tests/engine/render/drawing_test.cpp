@@ -2,6 +2,8 @@
 // order of drawing layers, hidden layers, the letterboxed view and smooth edges.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/line_renderer.hpp"
@@ -337,15 +339,40 @@ TEST(DrawingTest, ImageSpritesComeFromPngFilesAndBadOnesFailTheLoad) {
 }
 
 TEST(DrawingTest, DamagedDrawingSettingsAreReportedAndTheDefaultsStay) {
-  ScratchAssets assets;
-  assets.Write("settings/render.json", R"({"layers": [{"name": "Back"}, {"name": "Back"}]})");
-  DrawnHarness d(assets.path());
-  EXPECT_TRUE(
-      Log::Contains("assets/settings/render.json: /layers/1/name: drawing layer \"Back\" twice"));
-  auto& layers = d.runtime().GetSystem<DrawingSystem>()->layers();
-  EXPECT_EQ(layers.IndexOf("Back"), -1);
-  EXPECT_TRUE(layers.IsHidden("Invisible"));
-  EXPECT_LT(layers.IndexOf("Background"), layers.IndexOf("Foreground"));
+  // Each damage in its turn: the line, and the default layers kept.
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += (i ? ", " : "") + fmt::format(R"({{"name": "L{}"}})", i);
+  struct Case {
+    std::string text, line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"({"layers": [{"name": "Back"}, {"name": "Back"}]})",
+            "assets/settings/render.json: /layers/1/name: drawing layer \"Back\" twice"},
+           {R"({"layers": [)" + many + "]}",
+            "assets/settings/render.json: /layers: more than 32 drawing layers (100000)"},
+           {R"({"featherPixels": 1, "featherPixels": 2})",
+            "assets/settings/render.json: /featherPixels: key \"featherPixels\" given twice in "
+            "one object"}}) {
+    ScratchAssets assets;
+    assets.Write("settings/render.json", c.text);
+    Log::Clear();
+    DrawnHarness d(assets.path());
+    EXPECT_TRUE(Log::Contains(c.line)) << c.line;
+    auto& layers = d.runtime().GetSystem<DrawingSystem>()->layers();
+    EXPECT_EQ(layers.IndexOf("Back"), -1);
+    EXPECT_EQ(layers.IndexOf("L0"), -1);
+    EXPECT_TRUE(layers.IsHidden("Invisible"));
+    EXPECT_LT(layers.IndexOf("Background"), layers.IndexOf("Foreground"));
+  }
+}
+
+TEST(DrawingTest, AHugeScreenIsDrawnScaledDownToABoundedImage) {
+  // Far beyond the bound a side: the picture comes out at most 4096 a side, its shape kept.
+  DrawnHarness d({}, 16384, 8192);
+  d.AddCamera();
+  Picture p = d.Capture();
+  EXPECT_EQ(p.width, 4096);
+  EXPECT_EQ(p.height, 2048);
 }
 
 TEST(DrawingTest, HeadlessFramesDrawOnlyWhenAPictureIsAskedForUnlessEveryFrameIsSet) {

@@ -372,3 +372,39 @@ TEST_F(UiTest, ClonedButtonsBindToTheClonedTargets) {
   ASSERT_EQ(button->onClick.size(), 1u);
   EXPECT_EQ(button->onClick[0].target.get(), b);
 }
+
+TEST_F(UiTest, ARichLabelDrawsItsColourTagsAsColours) {
+  ScratchAssets assets;
+  const std::string text = "<color=#FF0000>SHOW BANNER</color> done";
+  assets.Write("scenes/Rich.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Rich", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -100], "sizeDelta": [0, 200]},
+        {"type": "Text", "text": ")" + text +
+                                       R"(", "fontSize": 72, "richText": true}]},
+      {"name": "Plain", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [0, 200]},
+        {"type": "Text", "text": ")" + text +
+                                       R"(", "fontSize": 72}]}
+    ]}]})");
+  DrawnHarness d(assets.path());
+  ASSERT_EQ(d.harness.LoadScene("Rich"), "");
+  d.Frame();
+  Picture p = d.Capture();
+  d.MaybeSave("rich_label");
+  auto red = [](Color c) { return Near(c, Hex("#FF0000"), 0.3f); };
+  auto ink = [](Color c) { return Near(c, Hex("#22252B"), 0.25f); };
+  auto count = [&](const std::string& path, const std::function<bool(Color)>& test) {
+    Vector2 lo = ScreenPointOf(d.runtime(), path, {0, 0}),
+            hi = ScreenPointOf(d.runtime(), path, {1, 1});
+    return CountPixels(p, static_cast<int>(lo.x), p.height - static_cast<int>(hi.y),
+                       static_cast<int>(hi.x), p.height - static_cast<int>(lo.y), test);
+  };
+  EXPECT_GT(count("Canvas/Rich", red), 300);
+  EXPECT_GT(count("Canvas/Rich", ink), 100);
+  // Without the tags drawn as text, the rich label takes less ink in all.
+  EXPECT_EQ(count("Canvas/Plain", red), 0);
+  EXPECT_LT(count("Canvas/Rich", red) + count("Canvas/Rich", ink), count("Canvas/Plain", ink));
+}

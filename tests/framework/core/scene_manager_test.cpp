@@ -38,12 +38,27 @@ class Follower : public framework::ZoBaseScene<Follower> {
   void Subscription() override { ++subscriptions; }
 };
 
+// Counts its panel's onSceneHiding raises from its creation on.
+class HidingCounter : public engine::Component {
+  SCRIBBALL_TYPE(HidingCounter)
+ public:
+  static void Describe(TypeBuilder<HidingCounter>& t) { t.Field("scene", &HidingCounter::scene); }
+  engine::Ref<ZoScene> scene;
+  int hidings = 0;
+  void Awake() override {
+    if (scene.alive()) scene->onSceneHiding.Add([this] { ++hidings; });
+  }
+};
+
 struct PanelFile {
   std::string scene;
   int canvasOrder = 0;
   std::string loadType = "Hide";
   bool follower = false;
   bool trees = true;  // a canvas and a world tree
+  // The trees as root objects of the scene beside the panel object, not inside it.
+  bool treesAsRoots = false;
+  bool counter = false;  // a HidingCounter on the canvas tree
 };
 
 class SceneManagerTest : public ::testing::Test {
@@ -51,6 +66,7 @@ class SceneManagerTest : public ::testing::Test {
   void SetUp() override {
     framework::RegisterFrameworkTypes();
     engine::RegisterType<Follower>();
+    engine::RegisterType<HidingCounter>();
     Reset();
   }
   void TearDown() override { Reset(); }
@@ -61,24 +77,33 @@ class SceneManagerTest : public ::testing::Test {
 
   // A panel scene: the panel object holds its canvas tree "UI" (with a child), its world
   // tree "World" and a child "Extra" with an inactive grandchild, which registration clears.
+  // With treesAsRoots the trees stand beside the panel object, and the panel object holds
+  // an inactive child "Kept" (with an active child), which registration leaves alone.
   void WritePanel(const PanelFile& p) {
     std::string follower =
         p.follower ? fmt::format(R"(, {{"type": "Follower", "scene": "Panel {}"}})", p.scene) : "";
+    if (p.counter)
+      follower += fmt::format(R"(, {{"type": "HidingCounter", "scene": "Panel {}"}})", p.scene);
     std::string trees =
         p.trees ? fmt::format(R"({{"name": "UI", "components": [{{"type": "RectTransform"}}{}],
                                   "children": [{{"name": "Label"}}]}},
                                  {{"name": "World"}},)",
                               follower)
                 : "";
+    std::string inside = p.treesAsRoots ? "" : fmt::format("Panel {}/", p.scene);
     std::string refs =
-        p.trees ? fmt::format(R"("canvas": "Panel {0}/UI", "world": "Panel {0}/World",)", p.scene)
-                : "";
+        p.trees ? fmt::format(R"("canvas": "{0}UI", "world": "{0}World",)", inside) : "";
+    std::string kept =
+        p.treesAsRoots
+            ? R"({"name": "Kept", "active": false, "children": [{"name": "Kept child"}]},)"
+            : "";
     assets.Write("scenes/" + p.scene + ".json",
                  fmt::format(R"({{"objects": [
                    {{"name": "Panel {0}", "components": [{{"type": "ZoScene", {1} "canvasOrder": {2}, "loadType": "{3}"}}],
                      "children": [{4} {{"name": "Extra", "children": [{{"name": "Deep", "active": false}}]}}]}},
-                   {{"name": "Other root of {0}"}}]}})",
-                             p.scene, refs, p.canvasOrder, p.loadType, trees));
+                   {5} {{"name": "Other root of {0}"}}]}})",
+                             p.scene, refs, p.canvasOrder, p.loadType,
+                             p.treesAsRoots ? kept : trees, p.treesAsRoots ? trees : ""));
   }
   // The manager's scene with the listed scenes; `extra` adds objects to it.
   void WriteStart(const std::vector<std::string>& scenes, const std::string& extra = "") {
@@ -147,6 +172,47 @@ TEST_F(SceneManagerTest, StartUpSortsStablyAndStacksTheCanvasTreesInThatOrder) {
   h->LoadScene("Empty");
   h.Step(2);
   EXPECT_TRUE(m.loadedScenes[0]->canvas.alive());
+}
+
+TEST_F(SceneManagerTest, TreesBesideThePanelObjectAreLiftedAndInactiveChildrenStay) {
+  WritePanel({.scene = "Roots", .loadType = "Show", .treesAsRoots = true});
+  WriteStart({"Roots"});
+  Harness h(assets.path());
+  ZoSceneManager& m = StartUp(h);
+  ZoScene& panel = m["Roots"];
+  // Both trees, root objects of the panel's scene, now live under the manager and
+  // outlive that scene; the other root went with it.
+  ASSERT_TRUE(panel.canvas.alive());
+  ASSERT_TRUE(panel.world.alive());
+  EXPECT_EQ(panel.canvas->parent(), m.canvas->transform());
+  EXPECT_EQ(panel.world->parent(), m.world.get());
+  EXPECT_NE(panel.canvas->Find("Label"), nullptr);
+  EXPECT_EQ(h->GetSceneByName("Roots"), nullptr);
+  EXPECT_EQ(h->Find("Other root of Roots"), nullptr);
+  // Clearing destroys the active children only: the inactive one stays with its child.
+  ASSERT_EQ(panel.transform()->childCount(), 1);
+  engine::Transform* kept = panel.transform()->GetChild(0);
+  EXPECT_EQ(kept->sceneObject()->name, "Kept");
+  EXPECT_FALSE(kept->sceneObject()->IsDestroyed());
+  EXPECT_NE(kept->Find("Kept child"), nullptr);
+}
+
+TEST_F(SceneManagerTest, StartUpHidesEachHiddenPanelOnce) {
+  WritePanel({.scene = "H1", .counter = true});
+  WritePanel({.scene = "S", .loadType = "Show", .counter = true});
+  WritePanel({.scene = "H2", .canvasOrder = 1, .counter = true});
+  WriteStart({"H1", "S", "H2"});
+  Harness h(assets.path());
+  ZoSceneManager& m = StartUp(h);
+  auto hidings = [&](const std::string& name) {
+    return m[name].canvas->sceneObject()->GetComponent<HidingCounter>()->hidings;
+  };
+  EXPECT_EQ(hidings("H1"), 1);
+  EXPECT_EQ(hidings("H2"), 1);
+  EXPECT_EQ(hidings("S"), 0);
+  h.Step(3);
+  m.Unload("H1");  // already hidden
+  EXPECT_EQ(hidings("H1"), 1);
 }
 
 TEST_F(SceneManagerTest, StartUpLogsInOrderAndAShowLineForEachHandler) {

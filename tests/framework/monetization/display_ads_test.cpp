@@ -31,13 +31,14 @@ class DisplayAdsTest : public ::testing::Test {
   }
 
   // A runtime with the advert packages; the driver logs when dummy is set.
-  void Start(bool dummy = true, const std::string& displayAsset = "") {
+  void Start(bool dummy = true, const std::string& displayAsset = "", int width = 540,
+             int height = 960) {
     assets.Write(
         "resources/ZoMonetization.json",
         std::string(R"({"type": "ZoMonetization", "showDebug": false, "showDummyClient": )") +
             (dummy ? "true" : "false") + "}");
     if (!displayAsset.empty()) assets.Write("resources/ZoDisplayAds.json", displayAsset);
-    d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+    d = std::make_unique<testing_support::DrawnHarness>(assets.path(), width, height);
     ads = &AdsSystem::Install(d->runtime());
     ads->SetClosesByItself(false);
     ads->settings().banner.loadDelay = 0.1f;
@@ -122,8 +123,21 @@ TEST_F(DisplayAdsTest, ShowAndHideOfBannersAskTheViewAndLogInRed) {
   ZoMonetization::Hide({AdType::BANNER_BOTTOM});
   EXPECT_FALSE(ZoDisplayAds::bannerBottomAd->visible());
   EXPECT_EQ(Count("<color=#FF0000>HIDE BANNER_BOTTOM</color>"), 1);
+  // No entries, or a value outside the enumeration: no line, and no advert changes.
+  ZoMonetization::Show({AdType::BANNER_TOP});  // one banner up, so a hide would show
+  auto state = [&] {
+    return std::vector<bool>{ZoDisplayAds::bannerTopAd->wanted(),
+                             ZoDisplayAds::bannerTopAd->visible(),
+                             ZoDisplayAds::bannerBottomAd->wanted(),
+                             ZoDisplayAds::bannerBottomAd->visible(), ads->covering()};
+  };
+  const std::vector<bool> before = state();
+  ASSERT_TRUE(before[1]);
+  size_t lines = Log::Lines().size();
   ZoMonetization::Show({});
-  ZoMonetization::Show({static_cast<AdType>(7)});  // nothing at all
+  ZoMonetization::Show({static_cast<AdType>(7)});
+  EXPECT_EQ(Log::Lines().size(), lines);
+  EXPECT_EQ(state(), before);
 
   // A field without a banner only warns.
   ZoDisplayAds::bannerTopAd.reset();
@@ -172,6 +186,46 @@ TEST_F(DisplayAdsTest, AClosedInterstitialIsRequestedAgainAndNotShownBeforeItLoa
               std::vector<std::string>{"INTERSTITIAL wasn't loaded." + second->ToString()});
     EXPECT_NE(second->ToString(), first->ToString());
     EXPECT_FALSE(ads->covering());
+  }
+}
+
+TEST_F(DisplayAdsTest, AnInterstitialSetToShowOnLoadShowsOnceThenOnlyWhenAskedFor) {
+  Start(true, R"({"type": "ZoDisplayAds", "interstitial": "i", "showInstertitialOnLoaded": true})");
+  Initialize();
+  Seconds(0.3f);
+  ASSERT_TRUE(ads->covering());  // the first one, as it loaded
+  Seconds(0.5f);
+  ASSERT_TRUE(testing_support::TapAt(ads->CloseButtonScreenPoint()));
+  Seconds(1);  // its replacement has loaded: it waits to be asked for
+  ASSERT_TRUE(ZoDisplayAds::interstitialAd->IsLoaded());
+  EXPECT_FALSE(ads->covering());
+  ZoMonetization::Show({AdType::INTERSTITIAL});
+  EXPECT_TRUE(ads->covering());
+}
+
+TEST_F(DisplayAdsTest, AnInterstitialCoversTheWholeWindowWhateverItsShape) {
+  using testing_support::Hex;
+  using testing_support::Near;
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  for (const Case& c : {Case{"wider than the view", 1200, 960}, Case{"taller", 540, 1200}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start(false, "", c.width, c.height);
+    Initialize();
+    Seconds(0.3f);
+    ZoMonetization::Show({AdType::INTERSTITIAL});
+    d->Frame();
+    d->MaybeSave(std::string("interstitial-") + (c.width > c.height ? "wide" : "tall"));
+    engine::Picture picture = d->Capture();
+    // The corners of the window lie outside the design view on either shape.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{c.width - 3, c.height - 3}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_TRUE(Near(picture.At(x, y), Hex("#22252B"), 0.1f));
+    }
   }
 }
 

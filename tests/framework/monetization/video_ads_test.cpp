@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "tests/engine/render/drawn_harness.hpp"
 #include "tests/support/ads.hpp"
@@ -107,7 +108,13 @@ TEST_F(VideoAdsTest, BothInitiatorsInTheFirstSceneBringBothDriversUpOnce) {
   EXPECT_EQ(Count(kFacadeLine), 1);
   EXPECT_EQ(ZoMonetization::onAdInitialize.size(), 2u);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"failed", "success", "failed", "success"}));
+  // One play, not one per entry of that name, and of the first "success" in the list.
+  auto& audio = engine::AudioSystem::Of(d->runtime());
+  audio.headless()->Clear();
   ZoAudio::instance()->Play("success");
+  EXPECT_EQ(audio.headless()->Played(), std::vector<std::string>{"success"});
+  ASSERT_EQ(audio.sounds().size(), 1u);
+  EXPECT_EQ(audio.sounds()[0]->clip, ZoAudio::instance()->audioList[1]);
 }
 
 TEST_F(VideoAdsTest, TheShippedFirstSceneHoldsBothInitiators) {
@@ -179,6 +186,16 @@ TEST_F(VideoAdsTest, ARewardedVideoReportsItsOutcomeByPosition) {
     EXPECT_EQ(d->runtime().timeScale(), 1);
     EXPECT_EQ(ran, c.expected);
   }
+}
+
+TEST_F(VideoAdsTest, ADriverThatShowsNoVideosHasNoneAvailable) {
+  Start();
+  Open("SplashScene");
+  Seconds(0.3f);
+  ASSERT_TRUE(ZoMonetization::isRewardVideoAvaiable());
+  ads->settings().showVideos = false;
+  EXPECT_FALSE(ZoMonetization::isRewardVideoAvaiable());
+  EXPECT_FALSE(ZoMonetization::isVideoAvaiable());
 }
 
 TEST_F(VideoAdsTest, NoPressReachesTheGameWhileAVideoCovers) {

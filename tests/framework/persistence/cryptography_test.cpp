@@ -163,7 +163,9 @@ TEST_F(CryptographyTest, SettingsFilesAreCheckedForFormAndLength) {
   };
   for (
       const Case& c : std::vector<Case>{
-          {"not json", "not valid JSON"},
+          {"not json", "malformed JSON"},
+          {R"({"passwordHash": "Test pass 16 ch.", "saltKey": "salt of 17 chars!", "viKey": "vector 16 chars.", "viKey": "vector 16 chars."})",
+           "/viKey: key \"viKey\" given twice in one object"},
           {"[1]", "/: expected an object"},
           {R"({"saltKey": "salt of 17 chars!", "viKey": "vector 16 chars."})",
            "missing \"passwordHash\""},

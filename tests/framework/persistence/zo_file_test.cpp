@@ -5,17 +5,23 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/layer_mask.hpp"
+#include "engine/render/material.hpp"
 #include "engine/storage/file_replace.hpp"
 #include "engine/storage/nrbf_string.hpp"
 #include "engine/storage/text_cipher.hpp"
@@ -85,6 +91,55 @@ class Wallet : public framework::ZoSerializable {
 };
 }  // namespace bank
 
+enum class Tier { BRONZE, GOLD = 3 };
+
+}  // namespace
+
+SCRIBBALL_ENUM_NAMES(Tier, {"BRONZE", 0}, {"GOLD", 3})
+
+namespace {
+
+// A record with a field of every kind a record may describe.
+class Everything : public framework::ZoSerializable {
+  SCRIBBALL_TYPE(Everything)
+ public:
+  static void Describe(engine::TypeBuilder<Everything>& t) {
+    t.Field("flag", &Everything::flag)
+        .Field("count", &Everything::count)
+        .Field("ratio", &Everything::ratio)
+        .Field("text", &Everything::text)
+        .Field("tier", &Everything::tier)
+        .Field("at", &Everything::at)
+        .Field("spot", &Everything::spot)
+        .Field("quad", &Everything::quad)
+        .Field("tint", &Everything::tint)
+        .Field("mask", &Everything::mask)
+        .Field("ratios", &Everything::ratios)
+        .Field("words", &Everything::words)
+        .Field("track", &Everything::track)
+        .Field("target", &Everything::target)
+        .Field("mover", &Everything::mover)
+        .Field("ink", &Everything::ink);
+  }
+  bool flag = false;
+  int count = 0;
+  float ratio = 0;
+  std::string text;
+  Tier tier = Tier::BRONZE;
+  engine::Vector2 at;
+  engine::Vector3 spot;
+  engine::Vector4 quad;
+  engine::Color tint;
+  engine::LayerMask mask;
+  std::vector<float> ratios;
+  std::vector<std::string> words;
+  std::vector<engine::Vector2> track;
+  // References: only "none" can be stored.
+  engine::Ref<engine::SceneObject> target;
+  engine::Ref<engine::Transform> mover;
+  std::shared_ptr<engine::Material> ink;
+};
+
 void ResetStore() {
   FileDelegate::ResetClassStateForTests();
   ZoDevice::ResetClassStateForTests();
@@ -126,7 +181,8 @@ TEST_F(ZoFileTest, FirstOpenWritesTheEncipheredDefaultsAndASecondRunReadsThemBac
   EXPECT_EQ(ZoDevice::filePath<DataDemo>(), file.string());
   EXPECT_EQ(FileDelegate::openedFiles, std::vector<std::string>{file.string()});
   EXPECT_TRUE(Log::Contains("FileDelegate Initialized!"));
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (auto& entry : std::filesystem::directory_iterator(harness.dataDir()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
   auto another = ZoFile::Open<DataDemo>("anotherData");
   EXPECT_EQ(another->path(), File("(DataDemo)anotherData.zo").string());
@@ -252,27 +308,151 @@ TEST_F(ZoFileTest, ClassesOfOneSimpleNameShareTheirFiles) {
   EXPECT_EQ(ZoFile::Open<bank::Wallet>("")->coins, 12);
 }
 
+// A file-size limit stands in for a full disk: a save that cannot be written leaves the
+// previous file, a new file that cannot be written leaves a record without path, and
+// both say the file could not be written (not that the class is not serializable).
 TEST_F(ZoFileTest, AFailedWriteLeavesThePreviousFileAndANewRecordWithoutPath) {
   auto data = ZoFile::Open<DataDemo>("");
   data->gold = 8;
   ZoFile::Save(*data);
   const std::string before = FileBytes(data->path());
-  // The temporary file cannot be made (a folder stands at its name), as on a full disk.
-  std::filesystem::create_directory(data->path() + ".tmp");
-  data->gold = 9;
-  ZoFile::Save(*data);
-  harness->Pause(true);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    Log::SetEcho(false);
+    Log::Clear();
+    rlimit limit{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    data->gold = 9;
+    ZoFile::Save(*data);
+    harness->Pause(true);
+    if (FileBytes(data->path()) != before) _exit(2);
+    auto errors = Log::Texts(LogLevel::ERROR);
+    if (errors.size() != 2 || errors[0] != errors[1] ||
+        errors[0].find("Can't save the object of class DataDemo to") != 0 ||
+        errors[0].find("File too large") == std::string::npos)
+      _exit(3);
+    Log::Clear();
+    auto fresh = ZoFile::Open<DataDemo>("new");
+    if (!fresh->path().empty() || fresh->cryption()) _exit(4);
+    if (std::filesystem::exists(File("(DataDemo)new.zo"))) _exit(5);
+    errors = Log::Texts(LogLevel::ERROR);
+    if (errors.size() != 1 || errors[0].find("Can't write the new file") != 0 ||
+        errors[0].find("File too large") == std::string::npos ||
+        errors[0].find("serializable") != std::string::npos)
+      _exit(6);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(FileBytes(data->path()), before);
-  EXPECT_TRUE(Log::Contains("Can't save the object of class DataDemo"));
+}
 
-  std::filesystem::create_directory(File("(DataDemo)new.zo.tmp"));
-  Log::Clear();
-  auto fresh = ZoFile::Open<DataDemo>("new");
-  EXPECT_EQ(fresh->path(), "");
-  EXPECT_FALSE(fresh->cryption());
-  EXPECT_FALSE(std::filesystem::exists(File("(DataDemo)new.zo")));
-  EXPECT_TRUE(Log::Contains("Can't serialize the object of class DataDemo"));
-  EXPECT_TRUE(Log::Contains("its class must be marked serializable"));
+// Every kind of field a record may hold comes back as it was saved; what the reader
+// would not take back (a number JSON cannot hold, a reference to a scene object or an
+// asset) is refused with a line naming the field, and the file keeps the last record.
+TEST_F(ZoFileTest, EveryFieldKindRoundTripsAndWhatWouldNotReadBackIsRefused) {
+  auto record = ZoFile::Open<Everything>("");
+  ASSERT_FALSE(record->path().empty());
+  record->flag = true;
+  record->count = std::numeric_limits<int>::min();
+  record->ratio = std::numeric_limits<float>::denorm_min();
+  record->text = std::string("quote \" back \\ nul \0 \u00e9 \u2605", 27);
+  record->tier = Tier::GOLD;
+  record->at = {-0.0f, 1e-7f};
+  record->spot = {std::numeric_limits<float>::max(), -1.5f, 3};
+  record->quad = {0.1f, 0.2f, 0.3f, 0.4f};
+  record->tint = {1, 0.5f, 0.25f, 0.125f};
+  record->mask.value = -1;
+  record->ratios = {std::numeric_limits<float>::lowest(), 0.3f, 1.0f / 3};
+  record->words = {"", "two words", "\t\n"};
+  record->track = {{1, 2}, {-3, 4.5f}};
+  ZoFile::Save(*record);
+  EXPECT_TRUE(Log::Texts(LogLevel::ERROR).empty());
+  auto back = ZoFile::Open<Everything>("");
+  EXPECT_EQ(back->flag, true);
+  EXPECT_EQ(back->count, record->count);
+  EXPECT_EQ(back->ratio, record->ratio);
+  EXPECT_EQ(back->text, record->text);
+  EXPECT_EQ(back->tier, Tier::GOLD);
+  EXPECT_TRUE(std::signbit(back->at.x));
+  EXPECT_EQ(back->at.y, record->at.y);
+  EXPECT_EQ(back->spot.x, record->spot.x);
+  EXPECT_EQ(back->spot.y, record->spot.y);
+  EXPECT_EQ(back->quad.w, record->quad.w);
+  EXPECT_EQ(back->tint.a, record->tint.a);
+  EXPECT_EQ(back->mask.value, -1);
+  EXPECT_EQ(back->ratios, record->ratios);
+  EXPECT_EQ(back->words, record->words);
+  ASSERT_EQ(back->track.size(), 2u);
+  EXPECT_EQ(back->track[1].y, 4.5f);
+  EXPECT_FALSE(back->target.held() || back->mover.held() || back->ink);
+  const std::string saved = FileBytes(record->path());
+
+  engine::SceneObject* object = harness.Create("Lamp");
+  struct Case {
+    const char* field;
+    std::function<void(Everything&)> set;
+    const char* why;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case& c : std::vector<Case>{
+           {"ratio", [&](Everything& r) { r.ratio = nan; }, "not a finite number"},
+           {"ratio", [&](Everything& r) { r.ratio = -inf; }, "not a finite number"},
+           {"spot", [&](Everything& r) { r.spot.z = inf; }, "not a finite number"},
+           {"tint", [&](Everything& r) { r.tint.g = nan; }, "not a finite number"},
+           {"ratios", [&](Everything& r) { r.ratios.push_back(inf); }, "not a finite number"},
+           {"track", [&](Everything& r) { r.track[0].x = nan; }, "not a finite number"},
+           {"target", [&](Everything& r) { r.target = object; }, "scene objects"},
+           {"mover", [&](Everything& r) { r.mover = object->transform(); }, "scene objects"},
+           {"ink",
+            [&](Everything& r) { r.ink = harness->resources().Load<engine::Material>("Line"); },
+            "assets"}}) {
+    SCOPED_TRACE(c.field);
+    Log::Clear();
+    auto changed = ZoFile::Open<Everything>("");
+    c.set(*changed);
+    ZoFile::Save(*changed);
+    auto errors = Log::Texts(LogLevel::ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find("Can't save the object of class Everything"), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(std::string("the field \"") + c.field + "\" cannot be stored"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+    EXPECT_EQ(FileBytes(record->path()), saved);
+  }
+}
+
+// The file name is made from the data asset's fileType and the caller's name: one that
+// would leave the data folder, or lead into a folder, opens nothing.
+TEST_F(ZoFileTest, FileNamesThatLeaveTheDataFolderAreRefused) {
+  ASSERT_NE(ZoDevice::instance(), nullptr);
+  const std::string escape = "/../../outside-" + std::to_string(getpid()) + ".zo";
+  struct Case {
+    std::string fileType, fileName;
+  };
+  for (const Case& c : std::vector<Case>{
+           {escape, ""}, {".zo", "/../x"}, {".zo", "sub/dir"}, {std::string(".zo\0x", 5), ""}}) {
+    SCOPED_TRACE(c.fileType + " " + c.fileName);
+    Log::Clear();
+    ZoDevice::instance()->fileType = c.fileType;
+    auto data = ZoFile::Open<DataDemo>(c.fileName);
+    EXPECT_EQ(data->path(), "");
+    EXPECT_TRUE(FileDelegate::openedFiles.empty());
+    auto errors = Log::Texts(LogLevel::ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is not a file name in the data folder"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(harness.dataDir().parent_path().parent_path() /
+                                       ("outside-" + std::to_string(getpid()) + ".zo")));
+  for (auto& entry : std::filesystem::recursive_directory_iterator(harness.dataDir()))
+    EXPECT_EQ(entry.path().filename().string().find("(DataDemo)"), std::string::npos);
+  ZoDevice::instance()->fileType = ".zo";
 }
 
 TEST_F(ZoFileTest, SavesStopWithTheSceneOfTheFileDelegate) {
@@ -311,15 +491,29 @@ TEST_F(ZoFileTest, EachBackKeyPressRaisesOnBackOnce) {
 }
 
 TEST_F(ZoFileTest, TheDemoSceneOpensBothRecords) {
+  // Each record stored beforehand with a value of its own: the demo reads each from its
+  // own file and logs the two values in that order.
+  for (auto [name, gold] : {std::pair{"", 7}, {"anotherData", 42}}) {
+    auto stored = ZoFile::Open<DataDemo>(name);
+    stored->gold = gold;
+    ZoFile::Save(*stored);
+  }
+  Log::Clear();
   ASSERT_EQ(harness.LoadScene("FileDemoScene"), "");
   harness.Step();
-  EXPECT_EQ(StoredJson(File("(DataDemo).zo")), "{\"gold\":0}");
-  EXPECT_EQ(StoredJson(File("(DataDemo)anotherData.zo")), "{\"gold\":0}");
-  EXPECT_EQ(Log::Texts(LogLevel::INFO).size() >= 3, true);
   auto* demo = harness->FindObjectOfType<framework::FileDemo>();
   ASSERT_NE(demo, nullptr);
   EXPECT_EQ(demo->data->path(), File("(DataDemo).zo").string());
   EXPECT_EQ(demo->data1->path(), File("(DataDemo)anotherData.zo").string());
+  EXPECT_EQ(demo->data->gold, 7);
+  EXPECT_EQ(demo->data1->gold, 42);
+  std::vector<std::string> info = Log::Texts(LogLevel::INFO);
+  auto seven = std::find(info.begin(), info.end(), "7");
+  ASSERT_NE(seven, info.end());
+  EXPECT_NE(std::find(seven, info.end(), "42"), info.end());
+  // Opening keeps what the files hold.
+  EXPECT_EQ(StoredJson(File("(DataDemo).zo")), "{\"gold\":7}");
+  EXPECT_EQ(StoredJson(File("(DataDemo)anotherData.zo")), "{\"gold\":42}");
 }
 
 // A child process saves in a loop, telling the parent each value before it saves it; the

@@ -2,6 +2,7 @@
 // list, empty callbacks, a throwing callback, and the demonstration components.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "framework/framework_types.hpp"
 #include "framework/utilities/node.hpp"
 #include "framework/utilities/node_demo.hpp"
+#include "tests/engine/render/drawn_harness.hpp"
 #include "tests/support/harness.hpp"
 
 using engine::Log;
@@ -57,16 +59,29 @@ TEST_F(KeyedEventNodeTest, RegistrationsRunInOrderOncePerRegistration) {
 
 TEST_F(KeyedEventNodeTest, BothArrayOverloadsGiveTheSameTable) {
   const std::vector<std::string> keys{"a", "b", "a"};
+  // f, then g, under every key: what each key runs shows its list and its order.
   auto f = [this] { ran.push_back("f"); };
+  auto g = [this] { ran.push_back("g"); };
   Alpha::On(keys, f);
+  Alpha::On(keys, g);
   Beta::On(f, keys);
-  for (const char* key : {"a", "b"}) {
-    ASSERT_EQ(Alpha::events.at(key).size(), Beta::events.at(key).size()) << key;
-    ASSERT_EQ(Alpha::events.size(), Beta::events.size());
-  }
-  EXPECT_EQ(Alpha::events.at("a").size(), 2u);
-  Beta::Emit("a");
-  EXPECT_EQ(ran.size(), 2u);
+  Beta::On(g, keys);
+  auto keysOf = [](const auto& table) {
+    std::set<std::string> found;
+    for (const auto& entry : table) found.insert(entry.first);
+    return found;
+  };
+  EXPECT_EQ(keysOf(Alpha::events), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(keysOf(Beta::events), keysOf(Alpha::events));
+  auto runs = [this](void (*emit)(const std::string&), const std::string& key) {
+    ran.clear();
+    emit(key);
+    return ran;
+  };
+  EXPECT_EQ(runs(&Alpha::Emit, "a"), (std::vector<std::string>{"f", "f", "g", "g"}));
+  EXPECT_EQ(runs(&Alpha::Emit, "b"), (std::vector<std::string>{"f", "g"}));
+  for (const char* key : {"a", "b"})
+    EXPECT_EQ(runs(&Beta::Emit, key), runs(&Alpha::Emit, key)) << key;
 }
 
 TEST_F(KeyedEventNodeTest, ACallbackAddedDuringEmitRunsInItAndAThrowEndsIt) {
@@ -103,4 +118,20 @@ TEST_F(KeyedEventNodeTest, TheDemoLogsItsLinesOnceMoreOnEveryLoad) {
             (std::vector<std::string>{"THE SECRET OF NODE DEMO", "THE SECRET OF NODE DEMO",
                                       "SAY HELLO NODE DEMO FROM NODE 3",
                                       "SAY HELLO NODE DEMO FROM NODE 3"}));
+}
+
+TEST_F(KeyedEventNodeTest, TheDemosOnScreenLogDrawsColourTagsAsColours) {
+  framework::RegisterFrameworkTypes();
+  testing_support::DrawnHarness d;
+  ASSERT_EQ(d.harness.LoadScene("NodeDemo"), "");
+  Log::Info("<color=#FF0000>SHOW BANNER_TOP</color>");
+  d.Frame();
+  d.Frame();
+  engine::Picture p = d.Capture();
+  d.MaybeSave("node_demo_log");
+  // Red ink where the line is; before, it showed its tags in the label's dark ink.
+  int red = testing_support::CountPixels(p, 0, 0, p.width, p.height, [](engine::Color c) {
+    return testing_support::Near(c, testing_support::Hex("#FF0000"), 0.3f);
+  });
+  EXPECT_GT(red, 200);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/layers.hpp"
 #include "engine/input/input.hpp"
@@ -462,4 +463,88 @@ TEST_F(DrawingTest, APressStartsUnderThePointerWithNoTail) {
   }
   pointer().Release();
   h->Step();
+}
+
+namespace {
+
+// A bar 2 wide and 0.25 thick (a level's wall) at the origin, nothing else to touch.
+constexpr float kBarHalfWidth = 1.0f, kBarHalfHeight = 0.125f;
+const char* kBarScene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Bar", "components": [{"type": "BoxCollider2D", "size": [2, 0.25]}]},
+    {"prefab": "MousePointer"},
+    {"prefab": "DrawingManager"}
+  ]})";
+
+bool InBar(Vector2 p) {
+  return std::fabs(p.x) < kBarHalfWidth && std::fabs(p.y) < kBarHalfHeight;
+}
+
+}  // namespace
+
+// A press on a wall draws nothing until the finger leaves the wall; the line then starts
+// where it came out and follows the finger's path outside, with no hook along the wall.
+// The table prints the largest distance between the line and that path.
+TEST_F(DrawingTest, APressInsideAWallStartsWhereTheFingerComesOut) {
+  assets.Write("scenes/Bar.json", kBarScene);
+  h = std::make_unique<Harness>(assets.path());
+  ASSERT_EQ(h->LoadScene("Bar"), "");
+  h->Step();
+  dm = h->runtime().FindObjectOfType<DrawingManager>();
+  ASSERT_NE(dm, nullptr);
+  EventManager::StartLevel();
+  struct Press {
+    const char* name;
+    Vector2 at;
+  };
+  const Press presses[] = {{"face", {0, 0}},
+                           {"near the top edge", {0.3f, 0.1f}},
+                           {"near the right corner", {0.95f, 0.1f}}};
+  const std::pair<const char*, Vector2> sides[] = {
+      {"up", {0, 1}}, {"down", {0, -1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+  for (const Press& press : presses) {
+    for (const auto& [side, dir] : sides) {
+      // Far enough to travel a unit outside the bar, at about six units a second.
+      float inside = 0;
+      while (InBar(press.at + dir * inside)) inside += 0.001f;
+      Vector2 exit = press.at + dir * inside, end = exit + dir * 1.0f;
+      int frames = static_cast<int>(Vector2::Distance(press.at, end) / 0.1f);
+      pointer().MoveTo(press.at, 1);
+      pointer().Idle(5);
+      pointer().PressAt(press.at);
+      pointer().DragTo(end, frames);
+      pointer().Hold(4);
+      h->Step(10 + frames);
+      std::vector<Vector2> drawn = dm->newVerticies_;
+      pointer().Release();
+      h->Step();
+      ASSERT_FALSE(drawn.empty()) << press.name << ", " << side;
+      EXPECT_GE(drawn.size(), 3u) << press.name << ", " << side;
+      float distance = LineToPathDistance(drawn, {exit, end});
+      std::printf("hook distance, press %s, leaving %s: %.3f\n", press.name, side, distance);
+      EXPECT_LE(distance, 0.15f) << press.name << ", " << side;
+      for (Vector2 p : drawn) EXPECT_FALSE(InBar(p)) << press.name << ", " << side;
+      if (engine::SceneObject* stroke = Body("Drawing0")) engine::Destroy(stroke);
+      h->Step(2);
+    }
+  }
+  // A press beside the bar starts exactly under the finger; one that never leaves the
+  // bar draws nothing.
+  pointer().MoveTo({0.5f, 0.16f}, 1);
+  pointer().Idle(5);
+  pointer().PressAt({0.5f, 0.16f});
+  h->Step(7);
+  ASSERT_TRUE(dm->firstDown);
+  EXPECT_LT(Vector2::Distance(dm->newVerticies_.front(), {0.5f, 0.16f}), 1e-4f);
+  pointer().DragTo({0.5f, 1}, 10);
+  pointer().Release();
+  h->Step(11);
+  if (engine::SceneObject* stroke = Body("Drawing0")) engine::Destroy(stroke);
+  h->Step(2);
+  pointer().PressAt({-0.5f, 0});
+  pointer().DragTo({0.5f, 0.05f}, 10);
+  pointer().Release();
+  h->Step(12);
+  EXPECT_EQ(Body("Drawing0"), nullptr);
+  EXPECT_FALSE(dm->firstDown);
 }

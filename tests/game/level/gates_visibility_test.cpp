@@ -26,11 +26,6 @@ Json Exit(const std::string& name, float x, float y) {
   return Node(name, x, y, Json::array({{{"type", "OutGate"}}}));
 }
 
-Json Trigger(const std::string& name, float x, float y, bool visible) {
-  return Box(name, x, y, 1, 1, true,
-             Json::array({{{"type", "ChangeAppearanceTrigger"}, {"visible", visible}}}));
-}
-
 Json Adapter(const std::string& name, float x, float y, bool startVisible) {
   return Node(name, x, y,
               Json::array({{{"type", "SpriteRenderer"}, {"sortingLayerName", "Default"}},
@@ -101,27 +96,58 @@ TEST_F(GateTest, TransporterMovesNothing) {
   EXPECT_EQ(transports, 0);
 }
 
-TEST_F(GateTest, AdaptersFollowTheLastTriggerTouched) {
-  Load(Json::array({Trigger("Show", -3, 0, true), Trigger("Hide", 3, 0, false),
+TEST_F(GateTest, AdaptersFollowTheLastTriggerTouchedFadingAndTheSwitchFlips) {
+  auto switchAt = [](const char* prefab, float x) {
+    return Json{{"prefab", prefab}, {"name", prefab}, {"transform", {{"position", {x, 0}}}}};
+  };
+  Load(Json::array({switchAt("ShowTrigger", -3), switchAt("HideTrigger", 3),
                     Adapter("Shown", 0, 4, true), Adapter("Hidden", 0, 6, false),
                     Ball("Ball", 0, 0, "Ball", 0)}));
-  // The layer is set when created, before any frame.
+  // The layer is set when created, before any frame, without a fade.
   EXPECT_EQ(LayerOf(Find("Shown")), "Stuff");
   EXPECT_EQ(LayerOf(Find("Hidden")), "Invisible");
+  auto alpha = [&](const char* name) {
+    return Find(name)->GetComponent<engine::SpriteRenderer>()->color.a;
+  };
   auto visit = [&](float x) {
     Find("Ball")->transform()->SetPosition({x, 0});
     Step(2);
     Find("Ball")->transform()->SetPosition({0, 0});
     Step(2);
   };
+  Step();
   visit(3);
+  // Fading out: still drawn, fainter; the switch's glyph is turning, its plate is not.
+  EXPECT_EQ(LayerOf(Find("Shown")), "Stuff");
+  EXPECT_GT(alpha("Shown"), 0.2f);
+  EXPECT_LT(alpha("Shown"), 0.9f);
+  EXPECT_LT(Find("HideTrigger/Cross")->transform()->localScale.x, 0.95f);
+  EXPECT_FLOAT_EQ(Find("HideTrigger")->transform()->localScale.x, 1);
+  Step(30);
   EXPECT_EQ(LayerOf(Find("Shown")), "Invisible");
   EXPECT_EQ(LayerOf(Find("Hidden")), "Invisible");
+  EXPECT_FLOAT_EQ(alpha("Shown"), 1);  // kept for the next fade in
+  EXPECT_FLOAT_EQ(Find("HideTrigger/Cross")->transform()->localScale.x, 1);  // face up again
   visit(-3);
+  // Fading in: on the shown layer at once, from clear.
   EXPECT_EQ(LayerOf(Find("Shown")), "Stuff");
   EXPECT_EQ(LayerOf(Find("Hidden")), "Stuff");
+  EXPECT_LT(alpha("Hidden"), 0.6f);
+  EXPECT_GT(alpha("Hidden"), 0.0f);
+  Step(30);
+  EXPECT_FLOAT_EQ(alpha("Shown"), 1);
+  EXPECT_FLOAT_EQ(alpha("Hidden"), 1);
   visit(-3);  // the same trigger again: no change
   EXPECT_EQ(LayerOf(Find("Hidden")), "Stuff");
+  // Shown again in the middle of fading out: it comes back from where it was.
+  visit(3);
+  float faded = alpha("Shown");
+  visit(-3);
+  EXPECT_EQ(LayerOf(Find("Shown")), "Stuff");
+  EXPECT_LE(alpha("Shown"), faded + 0.25f);
+  Step(30);
+  EXPECT_EQ(LayerOf(Find("Shown")), "Stuff");
+  EXPECT_FLOAT_EQ(alpha("Shown"), 1);
 }
 
 TEST_F(GateTest, HiddenAdapterStillHoldsTheBall) {

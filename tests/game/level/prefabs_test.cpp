@@ -3,7 +3,9 @@
 // pair moves the ball, a mover lays its guide) and draw with the game's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
@@ -164,4 +166,72 @@ TEST_F(PrefabTest, GalleryDrawsEveryElementInItsColour) {
   EXPECT_TRUE(Near(at(-1.2f, -2.2f), Hex("#6C757D")));  // the wall that starts shown
   // The wall that starts hidden is not drawn: paper (or the area's faint fill) shows.
   EXPECT_FALSE(Near(at(-1.2f, -2.6f), Hex("#6C757D"), 0.2f));
+}
+
+TEST_F(PrefabTest, ATakenKeyFadesOutWhileAKeyThatSendsItsDoorsBackStays) {
+  Load(Json::array(
+      {Place("Door", -3, 0), Place("Key", 0, 0, {{"name", "Taken"}}),
+       Place("Key", 3, 0,
+             {{"name", "Plate"},
+              {"components", {{{"type", "KeyOfDoor"}, {"isRevertDoorStateWhenLeft", true}}}}}),
+       Place("Ball", 0, 0.9f), Place("Ball", 3, 0.9f, {{"name", "Ball2"}})}));
+  auto alpha = [&](const std::string& path) { return Get<engine::SpriteRenderer>(path)->color.a; };
+  Step(3);
+  EXPECT_FLOAT_EQ(alpha("Taken"), 1);
+  ASSERT_TRUE(StepUntil([&] { return alpha("Taken") < 1; }, 60));
+  Step(5);
+  EXPECT_GT(alpha("Taken"), 0.05f);  // fading, not gone at once
+  Step(30);
+  EXPECT_FLOAT_EQ(alpha("Taken"), 0);
+  EXPECT_FLOAT_EQ(alpha("Taken/Glow"), 0);
+  EXPECT_FLOAT_EQ(alpha("Plate"), 1);
+  EXPECT_FLOAT_EQ(alpha("Plate/Glow"), 1);
+}
+
+TEST_F(PrefabTest, TheGoalGlowsExactlyWhereABallCounts) {
+  GameManager::playingLevel = 4;
+  // Weightless balls held in place around the cup: each counts if and only if it meets
+  // the glow. One rests where a ball lies on the cup's rim.
+  struct Spot {
+    const char* name;
+    engine::Vector2 at;
+  };
+  const Spot spots[] = {{"in the cup", {0, -0.1f}},
+                        {"just touching from above", {0.2f, 0.155f + 0.29f}},
+                        {"just above", {-0.2f, 0.155f + 0.32f}},
+                        {"on the rim", {0.62f, 0.77f}},
+                        {"beside the cup", {0.75f, -0.1f}}};
+  Json objects =
+      Json::array({Node("Score", 0, 0, Json::array({{{"type", "TargetScore"}, {"levelGoal", 99}}})),
+                   Place("Goal", 0, 0)});
+  for (const Spot& s : spots) objects.push_back(Ball(s.name, s.at.x, s.at.y, "Ball", 0));
+  Load(objects);
+  Step(3);
+  engine::SceneObject* glow = Find("Goal/Glow");
+  ASSERT_NE(glow, nullptr);
+  auto* sprite = glow->GetComponent<engine::SpriteRenderer>();
+  engine::Vector2 centre = glow->transform()->position().xy(), half = sprite->size * 0.5f;
+  for (const Spot& s : spots) {
+    // The nearest point of the glow's rectangle to the ball's centre.
+    engine::Vector2 d = s.at - centre;
+    engine::Vector2 near{std::clamp(d.x, -half.x, half.x), std::clamp(d.y, -half.y, half.y)};
+    bool inGlow = engine::Vector2::Distance(d, near) < 0.3f;
+    EXPECT_EQ(Find(s.name) == nullptr, inGlow) << s.name;
+  }
+  EXPECT_EQ(Find("on the rim") != nullptr, true);
+}
+
+TEST_F(PrefabTest, EachGateColourCarriesItsOwnSymbolOnBothGates) {
+  std::set<std::string> symbols;
+  for (const char* colour : {"Orange", "Cyan", "Pink"}) {
+    std::string in = std::string("InGate") + colour, out = std::string("OutGate") + colour;
+    Load(Json::array({Place(in, 0, 0, {{"name", in}}), Place(out, 3, 0, {{"name", out}})}), colour);
+    auto* inSymbol = Get<engine::SpriteRenderer>(in + "/Symbol");
+    auto* outSymbol = Get<engine::SpriteRenderer>(out + "/Symbol");
+    ASSERT_TRUE(inSymbol && outSymbol) << colour;
+    ASSERT_TRUE(inSymbol->sprite && outSymbol->sprite) << colour;
+    EXPECT_EQ(inSymbol->sprite->name, outSymbol->sprite->name) << colour;
+    symbols.insert(inSymbol->sprite->name);
+  }
+  EXPECT_EQ(symbols.size(), 3u);
 }

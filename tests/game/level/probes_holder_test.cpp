@@ -3,7 +3,14 @@
 // when the contact ends; the holder keeps the level's balls still until the level starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
+#include "game/level/area_checker.hpp"
 #include "game/level/ball_holder.hpp"
 #include "game/level/mousey.hpp"
 #include "tests/game/level/level_scene.hpp"
@@ -85,4 +92,43 @@ TEST_F(ProbeTest, TheHolderKeepsTheBallsStillUntilTheLevelStarts) {
   Step(30);
   EXPECT_LT(Find("Ball")->transform()->position().y, 1.0f);  // released, it falls
   EXPECT_EQ(Find("Fixed")->transform()->position(), (Vector3{4, 2, 0}));
+}
+
+TEST_F(ProbeTest, APressOnANoDrawingAreaBlinksItsOutlineWithASoftSound) {
+  Load(Json::array(
+      {Json{{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"components", Json::array({{{"type", "Camera"}}})}},
+       Json{
+           {"prefab", "NoDrawingArea"}, {"name", "Area"}, {"transform", {{"position", {0, 2}}}}}}));
+  framework::ZoAudio::instance()->Load({AreaChecker::kBlockedSound});
+  auto played = [&] {
+    int n = 0;
+    for (const engine::AudioCall& c : engine::AudioSystem::Of(h->runtime()).headless()->calls())
+      if (c.action != engine::AudioAction::STOP && c.clip == AreaChecker::kBlockedSound) ++n;
+    return n;
+  };
+  auto alpha = [&] { return Get<engine::SpriteRenderer>("Area")->color.a; };
+  auto& pointer = *engine::Input::script();
+  pointer.PressAt({3, 2});  // beside it: nothing
+  pointer.Release();
+  Step(3);
+  EXPECT_EQ(played(), 0);
+  pointer.MoveTo({0.5f, 2}, 1);
+  pointer.Idle(2);
+  pointer.PressAt({0.5f, 2});
+  pointer.Hold(2);
+  Step(6);
+  EXPECT_EQ(played(), 1);
+  EXPECT_LT(alpha(), 0.9f);  // dimmed: the first blink
+  float lowest = alpha();
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    lowest = std::min(lowest, alpha());
+  }
+  EXPECT_LT(lowest, 0.3f);
+  EXPECT_FLOAT_EQ(alpha(), 1);  // back as it was
+  pointer.Release();
+  Step(2);
+  EXPECT_EQ(played(), 1);  // the release says nothing
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/ui/canvas.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 #include "tests/support/ads.hpp"
@@ -137,6 +138,80 @@ TEST_F(AdvertFlowTest, GameOverShowsTheLoadedInterstitialAndItsCloseRequestsANew
 
   Click(kOver + "/Panel/RestartButton");  // works again once the advert has gone
   EXPECT_NE(rt().FindObjectOfType<PlayingPanel>(), panel);
+}
+
+TEST_F(AdvertFlowTest, TheSkipButtonHidesWhileNoRewardedVideoCanShow) {
+  Play();
+  ASSERT_TRUE(Shown(kSkip));
+  ads->settings().showVideos = false;  // videos off
+  Step();
+  EXPECT_FALSE(Shown(kSkip));
+  ads->settings().showVideos = true;
+  Step();
+  ASSERT_TRUE(Shown(kSkip));
+  ads->settings().rewardedVideo.failOnShow = true;  // a video that fails to show
+  Click(kSkip);
+  Step();
+  EXPECT_FALSE(ads->covering());
+  EXPECT_FALSE(panel->finished());
+  EXPECT_FALSE(Shown(kSkip));
+  Seconds(3);
+  EXPECT_FALSE(Shown(kSkip));  // not for this screen again
+}
+
+TEST_F(AdvertFlowTest, TheScreensMoveClearOfTheBannersThatShow) {
+  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/MenuScene.json",
+                             assets.path() / "scenes/MenuScene.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(testing_support::SourceAssets() / "scenes/ModeScene.json",
+                             assets.path() / "scenes/ModeScene.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  Play();
+  Seconds(1);  // the count-in is over: the counter shows
+  auto top = [](const engine::Rect& r) { return r.y + r.height; };
+  const std::vector<std::string> hud{S + "TopBar", S + "Timer/Counter"};
+  std::vector<engine::Rect> before;
+  for (const std::string& path : hud) before.push_back(Bounds(path));
+  const float scale = Find(S + "TopBar")->GetComponentInParent<engine::Canvas>()->scaleFactor();
+
+  ZoMonetization::Show({AdType::BANNER_TOP});
+  Step();
+  d->MaybeSave("banner-top-bar-moved");
+  const float band = ZoMonetization::BannerHeight(AdType::BANNER_TOP) / scale;
+  ASSERT_GT(band, 100);
+  for (size_t i = 0; i < hud.size(); ++i) {
+    SCOPED_TRACE(hud[i]);
+    const engine::Rect r = Bounds(hud[i]);
+    EXPECT_LE(top(r), 1920 - band + 0.5f);
+    EXPECT_NEAR(r.y, before[i].y - band, 0.5f);  // moved down by the band, no more
+  }
+  ZoMonetization::Hide({AdType::BANNER_TOP});
+  Step();
+  EXPECT_NEAR(Bounds(S + "TopBar").y, before[0].y, 0.01f);
+
+  // The level select with both banners: everything between them, the grid clear of the
+  // page arrows; the mode screen's back button below the top one.
+  ZoMonetization::Show({AdType::BANNER_TOP, AdType::BANNER_BOTTOM});
+  Open("MenuScene");
+  Step();
+  d->MaybeSave("banner-menu");
+  const float low = ZoMonetization::BannerHeight(AdType::BANNER_BOTTOM) / scale;
+  ASSERT_GT(low, 100);
+  engine::SceneObject* canvas = Find("Canvas");
+  for (engine::Transform* child : canvas->transform()->children()) {
+    if (!child->sceneObject()->activeSelf()) continue;
+    SCOPED_TRACE(child->sceneObject()->name);
+    const engine::Rect r = Bounds("Canvas/" + child->sceneObject()->name);
+    EXPECT_GE(r.y, low - 0.5f);
+    EXPECT_LE(top(r), 1920 - band + 0.5f);
+  }
+  const engine::Rect grid = Bounds("Canvas/Levels"), arrow = Bounds("Canvas/NextPage");
+  EXPECT_GT(grid.y, top(arrow));
+  EXPECT_GT(Bounds("Canvas/BackButton").width, 100);  // still a button to press
+  Click("Canvas/BackButton");
+  ASSERT_EQ(rt().activeSceneName(), "ModeScene");
+  Step();
+  EXPECT_LE(top(Bounds("Canvas/BackButton")), 1920 - band + 0.5f);
 }
 
 TEST_F(AdvertFlowTest, WithoutAWindowAFullScreenAdvertClosesByItself) {

@@ -14,7 +14,9 @@
 #include "game/screens/level_button.hpp"
 #include "game/screens/level_scenes.hpp"
 #include "game/screens/menu_panel.hpp"
+#include "game/screens/show_link_game.hpp"
 #include "game/screens/sound_controller.hpp"
+#include "game/screens/splash_panel.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
 using namespace game;
@@ -114,6 +116,39 @@ TEST_F(MenuScreensTest, ACountdownRatingShowsItsStarsInCountdownOnly) {
   d->MaybeSave("level-select-classic");
 }
 
+TEST_F(MenuScreensTest, StoredValuesOtherThanOneAreNeitherUnlockedNorCompleted) {
+  WriteLevels(6);
+  // Levels 2 to 5 hold other values than 1 under both keys; level 6 holds 1.
+  const int stored[] = {2, -1, 0, 100, 1};
+  for (int level = 2; level <= 6; ++level)
+    for (const char* key : {"UnLockCOUNTDOWN", "CompletedCOUNTDOWN"})
+      engine::Settings::SetInt(key + std::to_string(level), stored[level - 2]);
+  OpenMenuIn("CountdownCard");
+  for (int level = 2; level <= 5; ++level) {
+    EXPECT_FALSE(Unlocked(level)) << level;
+    EXPECT_FALSE(Shown(Tile(level) + "/Check")) << level;
+  }
+  EXPECT_TRUE(Unlocked(6));
+  EXPECT_TRUE(Shown(Tile(6) + "/Check"));
+}
+
+TEST_F(MenuScreensTest, StarImagesFollowTheStoredRatingWhateverItHolds) {
+  WriteLevels(7);
+  // Level to stored rating to stars shown: one more star than the rating, at most all
+  // three, none for no rating or a negative one.
+  const struct {
+    int stored, stars;
+  } cases[] = {{0, 1}, {2, 3}, {3, 3}, {2147483647, 3}, {-1, 0}, {-2, 0}, {-2147483647, 0}};
+  for (int level = 1; level <= 7; ++level) {
+    engine::Settings::SetInt("CompletedCOUNTDOWN" + std::to_string(level), 1);
+    engine::Settings::SetInt("UnLockCOUNTDOWN" + std::to_string(level), 1);
+    engine::Settings::SetInt("Star" + std::to_string(level), cases[level - 1].stored);
+  }
+  OpenMenuIn("CountdownCard");
+  for (int level = 1; level <= 7; ++level)
+    EXPECT_EQ(Stars(level), cases[level - 1].stars) << "stored " << cases[level - 1].stored;
+}
+
 TEST_F(MenuScreensTest, CountdownThenLevelThreeLoadsLevelThreeInCountdown) {
   engine::Settings::SetInt("UnLockCOUNTDOWN3", 1);
   OpenMenuIn("CountdownCard");
@@ -199,13 +234,21 @@ TEST_F(MenuScreensTest, TheBackKeyWalksBackOneScreenAndQuitsFromTheTitle) {
 
 TEST_F(MenuScreensTest, TheRateAndMoreGamesButtonsOpenTheirAddresses) {
   Open("SplashScene");
+  // Each button opens the address its own component holds, the one it holds now.
+  auto* splash = rt().FindObjectOfType<SplashPanel>();
+  auto* link = rt().FindObjectOfType<ShowLinkGame>();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_NE(link, nullptr);
+  splash->url = "https://example.com/rate-this";
+  link->linkGame = "https://example.com/more-of-this";
   Click("Canvas/RateButton");
   Click("Canvas/MoreButton");
+  Click("Canvas/RateButton");
   auto* recorder = engine::PlatformServices::Of(rt()).recorder();
   ASSERT_NE(recorder, nullptr);
-  ASSERT_EQ(recorder->opened().size(), 2u);
-  for (const std::string& address : recorder->opened())
-    EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+  EXPECT_EQ(recorder->opened(), (std::vector<std::string>{"https://example.com/rate-this",
+                                                          "https://example.com/more-of-this",
+                                                          "https://example.com/rate-this"}));
 }
 
 TEST_F(MenuScreensTest, ThirtyLevelsSpreadOverPagesAndEachLevelHasOneTile) {

@@ -11,6 +11,7 @@
 #include "engine/physics/physics2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/pause_window.hpp"
@@ -374,6 +375,42 @@ TEST_F(PlayingScreenTest, ARewardedFinishDuringTheCountInLetsTheCountInRunOn) {
   EXPECT_TRUE(ads.empty());
 }
 
+TEST_F(PlayingScreenTest, ARewardedFinishEarnsOneStarWheneverTheVideoWasAskedFor) {
+  struct Case {
+    const char* name;
+    float at;  // seconds after the level opened (count-in 3 s, countdown 30 s)
+  };
+  for (const Case& c : {Case{"during the count-in", 1.5f}, Case{"just after the count-in", 3.2f},
+                        Case{"late in the countdown", 25}}) {
+    SCOPED_TRACE(c.name);
+    screen_tests::ResetState();
+    d.reset();
+    SetUp();
+    InstallVideo();
+    OpenLevel("Level4", {"COUNTDOWN"});
+    Seconds(c.at);
+    Click(kSkip);
+    ASSERT_EQ(videos.size(), 1u);
+    videos[0]();
+    Step();
+    EXPECT_TRUE(Shown(kDone));
+    EXPECT_EQ(Stored("Star4"), 0);
+    EXPECT_EQ(LitStars(), 1);
+  }
+  // A better rating the level earned before stays.
+  engine::Settings::SetInt("Star4", 2);
+  engine::Settings::SetInt("UnLockCOUNTDOWN5", 0);  // so the skip button offers itself again
+  panel->ButtonRestart();
+  Step();
+  videos.clear();
+  Seconds(3.2f);
+  Click(kSkip);
+  ASSERT_EQ(videos.size(), 1u);
+  videos[0]();
+  Step();
+  EXPECT_EQ(Stored("Star4"), 2);
+}
+
 TEST_F(PlayingScreenTest, ARewardedVideoEndingAfterTheTimeRanOutShowsWhatItStored) {
   InstallVideo();
   SetTimer(1, 2, {10, 20});
@@ -506,6 +543,43 @@ TEST_F(PlayingScreenTest, TheBackKeyPausesPlayAndResumesIt) {
   Click(kPause + "/Panel/ResumeButton");
   EXPECT_FALSE(Shown(kPause));
   EXPECT_EQ(rt().timeScale(), 1);
+}
+
+TEST_F(PlayingScreenTest, ThePauseButtonInTheTopBarPausesAndTheLevelSelectButtonShowsAGrid) {
+  OpenLevel("Level3", {"CLASSIC", 3, -1.8f});
+  Click(S + "TopBar/PauseButton");
+  EXPECT_TRUE(Shown(kPause));
+  EXPECT_EQ(rt().timeScale(), 0);
+  d->MaybeSave("pause-window");
+  Click(kPause + "/Panel/ResumeButton");
+  EXPECT_FALSE(Shown(kPause));
+  EXPECT_EQ(rt().timeScale(), 1);
+  d->MaybeSave("pause-button");
+  // The button that leaves for the level select reads "levels", not "menu".
+  auto* glyph = Find(S + "TopBar/MenuButton/Glyph")->GetComponent<engine::Image>();
+  ASSERT_TRUE(glyph->sprite);
+  EXPECT_EQ(glyph->sprite->shape(), engine::ShapeKind::LEVELS);
+  // Every button of the bar lies inside it, and no two of them meet.
+  const engine::Rect bar = Bounds(S + "TopBar");
+  std::vector<engine::Rect> taken;
+  for (engine::Transform* child : Find(S + "TopBar")->transform()->children()) {
+    if (!child->sceneObject()->GetComponent<engine::Button>() &&
+        !child->sceneObject()->GetComponent<engine::Text>())
+      continue;
+    SCOPED_TRACE(child->sceneObject()->name);
+    const engine::Rect r = Bounds(S + "TopBar/" + child->sceneObject()->name);
+    EXPECT_GE(r.x, bar.x);
+    EXPECT_LE(r.x + r.width, bar.x + bar.width);
+    for (const engine::Rect& o : taken)
+      EXPECT_TRUE(r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height ||
+                  o.y >= r.y + r.height);
+    taken.push_back(r);
+  }
+  // Over a result there is nothing to pause.
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  Click(S + "TopBar/PauseButton");
+  EXPECT_FALSE(Shown(kPause));
 }
 
 TEST_F(PlayingScreenTest, TheBackKeyClosesTheColourWindowFirstAndLeavesAResultForTheMenu) {

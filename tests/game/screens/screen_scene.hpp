@@ -4,6 +4,8 @@
 // through the scripted pointer, and the class-wide state reset around every test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
@@ -77,6 +80,22 @@ class ScreenTest : public ::testing::Test {
   std::string TextOf(const std::string& path) {
     engine::SceneObject* o = Find(path);
     return o ? o->GetComponent<engine::Text>()->text : "<none>";
+  }
+
+  // Where a UI element is drawn, in units of its canvas (its scale and its parents' taken in).
+  engine::Rect Bounds(const std::string& path) {
+    engine::SceneObject* o = Find(path);
+    auto* ui = rt().GetSystem<engine::UiSystem>();
+    if (!o || !ui) return {};
+    for (const engine::UiNode& node : ui->Layout()) {
+      if (node.object != o) continue;
+      const engine::Rect& r = node.rect;
+      const engine::Vector2 a = node.canvas->ScreenToCanvas(node.toScreen.Apply({r.x, r.y}));
+      const engine::Vector2 b =
+          node.canvas->ScreenToCanvas(node.toScreen.Apply({r.x + r.width, r.y + r.height}));
+      return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
+    return {};
   }
 
   // A click (press and release) on the centre of a UI element through the scripted pointer.

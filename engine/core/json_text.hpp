@@ -1,0 +1,29 @@
+#pragma once
+// Our own JSON files (scenes, prefabs, data assets, settings, replays, records) are parsed
+// strictly: a key given twice in one object is refused, where the library would keep the
+// last one without a word, and nesting deeper than the formats use is refused while
+// parsing, so a file of nothing but brackets never becomes a tree.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/reflection.hpp"
+
+namespace engine {
+
+// Deep enough for any scene: objects nest up to 100 levels, two JSON levels each
+// ("children": [...]), and a component's fields add a few.
+constexpr int kMaxJsonDepth = 256;
+
+class JsonTextError : public std::runtime_error {
+ public:
+  JsonTextError(std::string path, std::string message);
+  std::string path;  // the JSON path of the fault; empty for a syntax error
+  std::string message;
+};
+
+// The parsed text; throws JsonTextError ("malformed JSON: ...", "nested deeper than 256
+// levels", "key \"name\" given twice").
+Json ParseJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+}  // namespace engine
