@@ -184,7 +184,8 @@ std::string HelpText() {
   }
   text +=
       "\nExit status: 0 success, 1 a replay that did not reach its expected outcome,\n"
-      "2 a usage or asset error.\n";
+      "2 a usage or asset error, 3 progress that could not be saved (the settings store\n"
+      "stayed held by another program, the disk full or the data folder not writable).\n";
   return text;
 }
 

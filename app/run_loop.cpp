@@ -24,6 +24,7 @@
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/storage/settings_store.hpp"
 #include "framework/framework_types.hpp"
 #include "game/game_types.hpp"
 
@@ -38,13 +39,10 @@ int Usage(std::ostream& err, const std::string& why) {
   return EXIT_USAGE;
 }
 
+// A muted run never opens the sound device; the window opens it when the first sound plays.
 std::unique_ptr<engine::AudioOutput> MakeAudio(const Options& o) {
-  if (o.headless) return std::make_unique<engine::HeadlessAudio>();
-  std::string error;
-  auto mixer = engine::OpenMixerOutput(error);
-  if (mixer) return mixer;
-  engine::Log::Warning("no sound: " + error);
-  return std::make_unique<engine::HeadlessAudio>();
+  if (o.headless || o.mute) return std::make_unique<engine::HeadlessAudio>();
+  return engine::MixerOutputOnFirstSound();
 }
 
 std::unique_ptr<engine::AddressOpener> MakeOpener(const Options& o) {
@@ -265,6 +263,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     Verdict verdict = Judge(*player, o.replay.string(), runtime.frameCount(), sameMode);
     (verdict.passed ? out : err) << verdict.message << "\n";
     if (!verdict.passed) status = EXIT_REPLAY_FAILED;
+  }
+  // The last writes wait a bounded time for another instance's lock; a run that lost
+  // progress does not end as a success.
+  if (engine::SettingsStore* store = runtime.openedSettings();
+      store && (!store->Flush() || store->saveState() != engine::SettingsStore::SaveState::SAVED) &&
+      status == EXIT_OK) {
+    err << "scribball: progress could not be saved\n";
+    status = EXIT_PROGRESS_LOST;
   }
   return status;
 }

@@ -2,7 +2,8 @@
 // One run of scribball: sets up the runtime, its backend and services from the command
 // line, loads the first scene, runs frames (playing back or recording a replay), then
 // writes the screenshot, the dump and the recording. Returns the exit status: 0
-// success, 1 a replay that missed its outcome, 2 a usage or asset error.
+// success, 1 a replay that missed its outcome, 2 a usage or asset error, 3 progress that
+// could not be saved.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 // bound for a level start that never comes.
 constexpr uint64_t kReplaySlackFrames = 3600;
 
-enum ExitStatus { EXIT_OK = 0, EXIT_REPLAY_FAILED = 1, EXIT_USAGE = 2 };
+// EXIT_PROGRESS_LOST: the run went as asked but what it stored in the settings store
+// could not be saved (the store held by another program past the wait at quit, a disk
+// that stays full, a data folder that cannot be written); 1 and 2 come first.
+enum ExitStatus { EXIT_OK = 0, EXIT_REPLAY_FAILED = 1, EXIT_USAGE = 2, EXIT_PROGRESS_LOST = 3 };
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Run(const Options& options, std::ostream& out, std::ostream& err);

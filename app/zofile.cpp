@@ -15,21 +15,35 @@
 #include "engine/storage/store_file.hpp"
 #include "engine/storage/text_cipher.hpp"
 
+#ifndef SCRIBBALL_VERSION
+#define SCRIBBALL_VERSION "0.0.0"
+#endif
+
 namespace app {
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: zofile [--settings FILE] COMMAND\n"
-    "  encrypt       encipher standard input to Base64 on standard output\n"
-    "  decrypt       decipher Base64 on standard input to standard output\n"
-    "  read FILE     print the JSON record stored in FILE\n"
-    "  write FILE    store the JSON object on standard input in FILE\n"
-    "  --settings FILE  cipher settings ({\"passwordHash\", \"saltKey\", \"viKey\"});\n"
-    "                   default: the assets' settings/cipher.json\n"
-    "  --data-dir DIR   the game's data folder (default: $XDG_DATA_HOME/scribball)\n"
-    "a FILE without a folder is the data folder's file, unless the current folder has it\n"
-    "exit codes: 0 success, 1 unreadable file or input, 2 usage error\n";
+    "Usage: zofile [OPTION]... COMMAND [FILE]\n"
+    "Reads and writes the game's enciphered store files (.zo).\n"
+    "\n"
+    "Commands:\n"
+    "  encrypt           encipher standard input to Base64 on standard output\n"
+    "  decrypt           decipher Base64 on standard input to standard output\n"
+    "  read FILE         print the JSON record stored in FILE\n"
+    "  write FILE        store the JSON object on standard input in FILE\n"
+    "\n"
+    "Options:\n"
+    "  --settings FILE   cipher settings ({\"passwordHash\", \"saltKey\", \"viKey\"});\n"
+    "                    default: the game's settings/cipher.json\n"
+    "  --data-dir DIR    the game's data folder (default: $XDG_DATA_HOME/scribball)\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "A FILE without a folder is the data folder's file, unless the current folder has one\n"
+    "of that name.\n"
+    "\n"
+    "Exit status: 0 success, 1 an unreadable file or input, 2 a usage error.\n";
 
 struct Failure {
   int code;
@@ -45,7 +59,7 @@ engine::Json ParseObject(const std::string& text, const std::string& shown) {
   try {
     j = engine::ParseJsonText(text);
   } catch (const engine::JsonTextError& e) {
-    throw Failure{kZofileUnreadable, shown + ": " + e.what()};
+    throw Failure{kZofileUnreadable, engine::LoadError(shown, e.path, e.message).what()};
   }
   if (!j.is_object()) throw Failure{kZofileUnreadable, shown + ": not a JSON object"};
   return j;
@@ -63,6 +77,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       dataDir = args[++i];
     } else if (args[i] == "--help" || args[i] == "-h") {
       out << kHelp;
+      return kZofileOk;
+    } else if (args[i] == "--version") {
+      out << "zofile " << SCRIBBALL_VERSION << "\n";
       return kZofileOk;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       throw Failure{kZofileUsage, "unknown option " + engine::Quoted(args[i])};

@@ -2,8 +2,9 @@
 // - a long zig-zag scribble drawn in the playground level for 300, 1,200 or 2,400 frames and
 //   released: the worst headless frame after the release (and the pieces it was given); also
 //   with the level's balls thrown at the released stroke;
-// - a resting heap of short or long strokes in a level-sized box: frame p50 and p95, with
-//   bodies that settle in heaps as the game's strokes do, and with plain bodies;
+// - a heap of short or long strokes dropped at once into a level-sized box: the worst frame
+//   while it falls, then, at rest, frame p50 and p95 and the p50 per stroke, with bodies that
+//   settle in heaps as the game's strokes do, and with plain bodies;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
 // Frame times are wall-clock times of whole headless frames (input, physics, game code); the
 // scribble's worst frame is also given in the thread's processor time, which a machine shared
@@ -42,7 +43,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kStrokeWidth = 0.14f;  // the drawing manager prefab's width
 
 RuntimeOptions Options() {
@@ -186,7 +186,7 @@ void BM_RestingHeap(benchmark::State& state) {
   const int points = static_cast<int>(state.range(1));
   const bool settle = state.range(2) != 0;
   std::vector<double> frame_seconds;
-  double fixtures = 0, awake = 0, asleep_at = 0;
+  double fixtures = 0, awake = 0, asleep_at = 0, worst_drop = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
@@ -231,8 +231,11 @@ void BM_RestingHeap(benchmark::State& state) {
         if (rb->IsAwake()) return;
       asleep_frame = frame;
     };
+    worst_drop = 0;
     for (int f = 0; f < 600; ++f) {  // ten seconds to settle
+      auto t0 = Clock::now();
       runtime.Frame(1.0f / 60);
+      worst_drop = std::max(worst_drop, Seconds(t0, Clock::now()));
       noteSleep(f + 1);
     }
     for (int f = 0; f < 300; ++f) {
@@ -249,6 +252,8 @@ void BM_RestingHeap(benchmark::State& state) {
   }
   state.counters["p50_ms"] = Percentile(frame_seconds, 0.5) * 1e3;
   state.counters["p95_ms"] = Percentile(frame_seconds, 0.95) * 1e3;
+  state.counters["per_stroke_us"] = Percentile(frame_seconds, 0.5) * 1e6 / count;
+  state.counters["worst_while_falling_ms"] = worst_drop * 1e3;
   state.counters["fixtures"] = fixtures;
   state.counters["awake"] = awake;
   state.counters["all_asleep_at_s"] = asleep_at;  // 0: never in the 15 seconds
@@ -320,9 +325,12 @@ BENCHMARK(BM_ReleaseScribbleUnderBalls)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingHeap)
     ->ArgNames({"strokes", "points", "settle"})
+    ->Args({100, 5, 1})
     ->Args({200, 5, 1})
     ->Args({500, 5, 1})
+    ->Args({100, 14, 1})
     ->Args({200, 14, 1})
+    ->Args({500, 14, 1})
     ->Args({200, 5, 0})
     ->Args({500, 5, 0})
     ->Args({200, 14, 0})

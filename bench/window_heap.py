@@ -2,7 +2,7 @@
 """Frames a second of the real window with a heap of strokes on screen.
 
     bench/window_heap.py [--app PATH] [--strokes N] [--points N] [--phases LIST]
-                         [--repeat N] [--size WxH] [--cpus LIST] [--plain]
+                         [--repeat N] [--size WxH] [--cpus LIST] [--plain] [--renderer NAME]
 
 Writes a level with N strokes (as the drawing manager outlines them: 0.11 apart, 0.14
 wide, gently bent, with bodies that settle in heaps as the stroke template's do; --plain
@@ -26,6 +26,8 @@ reported with the range of all. The window holds frames to 60 a second at most, 
 the best a phase can show. The machine's load (other programs slow the software
 rasteriser's threads as well) is printed with each result; --cpus pins the app (and the
 rasteriser's threads) to the given cores.
+The window draws with its GL path; --renderer NAME draws with SDL's renderer of that name
+instead (software, opengl, ...), as the app does when SDL_RENDER_DRIVER names one.
 Run it on a display (DISPLAY, e.g. under Xvfb).
 """
 import argparse
@@ -174,6 +176,7 @@ def main():
                     help="strokes with plain bodies that never settle in heaps")
     ap.add_argument("--size", default="540x960", help="the window's size in pixels")
     ap.add_argument("--cpus", help="pin the app to these cores (taskset -c), e.g. 0-3")
+    ap.add_argument("--renderer", help="SDL's renderer of this name instead of the GL path")
     ap.add_argument("--limit", type=float, default=120,
                     help="seconds a run may take before the frame rate counts as collapsed")
     args = ap.parse_args()
@@ -184,6 +187,8 @@ def main():
     if not os.environ.get("DISPLAY"):
         sys.exit("no DISPLAY: run it on a display (for example under Xvfb)")
     pin = ["taskset", "-c", args.cpus] if args.cpus else []
+    if args.renderer:
+        os.environ["SDL_RENDER_DRIVER"] = args.renderer
     print("%d strokes of %d points, window %s on display %s, %d cores%s, %s" % (
         args.strokes, args.points, args.size, os.environ["DISPLAY"], os.cpu_count(),
         ", pinned to cores " + args.cpus if args.cpus else ", not pinned", args.app))

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/row_layout.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -38,6 +39,7 @@ void RegisterEngineTypes() {
   RegisterType<Image>();
   RegisterType<Text>();
   RegisterType<Button>();
+  RegisterType<RowLayout>();
   RegisterType<AudioSource>();
 }
 

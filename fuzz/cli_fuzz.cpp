@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/cli.hpp"
+#include "engine/core/shown_text.hpp"
+#include "engine/platform/backend.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);
@@ -19,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) args.clear();
   app::CommandLine cl = app::ParseCommandLine(args);
   if (cl.action == app::CommandLine::Action::USAGE_ERROR &&
-      (cl.error.empty() || cl.error.find('\n') != std::string::npos || cl.error.size() > 400))
+      (cl.error.empty() || cl.error.find('\n') != std::string::npos || cl.error.size() > 400 ||
+       engine::ShownText(cl.error) != cl.error))
+    std::abort();
+  if (cl.options.width > engine::kMaxScreenSide || cl.options.height > engine::kMaxScreenSide)
     std::abort();
   if (cl.options.frames && *cl.options.frames > app::kMaxFrames) std::abort();
   return 0;

@@ -19,6 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/engine.hpp"
 #include "engine/render/material.hpp"
 #include "framework/framework_types.hpp"
@@ -162,8 +163,9 @@ inline FuzzWorld& World() {
 // A LoadError must be one line that names a file.
 inline void CheckError(const LoadError& e) {
   std::string what = e.what();
+  // One line, and shown as text: stray bytes and control characters come escaped.
   if (what.find('\n') != std::string::npos || what.find('\r') != std::string::npos ||
-      e.file.empty()) {
+      e.file.empty() || ShownText(what) != what) {
     std::fprintf(stderr, "bad error line: %s\n", what.c_str());
     std::abort();
   }

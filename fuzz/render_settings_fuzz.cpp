@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : errors)
     if (line.find('\n') != std::string::npos || !line.starts_with("assets/settings/render.json"))
       std::abort();
-  if (layers.layers().empty()) std::abort();
+  if (layers.layers().empty() || layers.layers().size() > engine::DrawingLayers::kMaxLayers)
+    std::abort();
   for (auto& layer : layers.layers()) (void)layers.IndexOf(layer.name);
   return 0;
 }

@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "app/replay_file.hpp"
+#include "engine/core/shown_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   app::Replay replay;
   try {
     replay = app::ReplayFile::Parse(text, "fuzz.json");
-  } catch (const engine::LoadError&) {
+  } catch (const engine::LoadError& e) {
+    std::string_view what = e.what();
+    if (what.find('\n') != what.npos || engine::ShownText(what) != what) std::abort();
     return 0;
   }
   if (replay.events.size() > app::ReplayFile::kMaxEvents) std::abort();

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto sprite = world.runtime->resources().LoadChecked<engine::Sprite>("Fuzz");
     if (!sprite) std::abort();
     if (sprite->width() > 8192 || sprite->height() > 8192) std::abort();
+    if (int64_t{sprite->width()} * sprite->height() > (int64_t{1} << 22)) std::abort();
   } catch (const engine::LoadError& e) {
     fuzzing::CheckError(e);
   }

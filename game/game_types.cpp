@@ -28,15 +28,19 @@
 #include "game/level/transporter.hpp"
 #include "game/screens/achive_bar.hpp"
 #include "game/screens/ball_counter.hpp"
+#include "game/screens/unsaved_progress_note.hpp"
 #include "game/screens/banner_clearance.hpp"
+#include "game/screens/color_mark.hpp"
 #include "game/screens/last_level_note.hpp"
 #include "game/screens/level_button.hpp"
+#include "game/screens/link_notice.hpp"
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/menu_panel.hpp"
 #include "game/screens/mode_panel.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/pop_in.hpp"
+#include "game/screens/settings_window.hpp"
 #include "game/screens/show_link_game.hpp"
 #include "game/screens/sound_controller.hpp"
 #include "game/screens/splash_panel.hpp"
@@ -91,8 +95,12 @@ void RegisterGameTypes() {
   engine::RegisterType<LostBallWindow>();
   engine::RegisterType<StrokeUndo>();
   engine::RegisterType<BallCounter>();
+  engine::RegisterType<UnsavedProgressNote>();
   engine::RegisterType<LastLevelNote>();
   engine::RegisterType<BannerClearance>();
+  engine::RegisterType<ColorMark>();
+  engine::RegisterType<LinkNotice>();
+  engine::RegisterType<SettingsWindow>();
 }
 
 }  // namespace game

@@ -28,6 +28,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPEED = 0.12  # world units the pointer moves per frame while dragging (7.2 units a second)
 HOLD = 3      # frames held still after the press and before the release
 SETTLE = 600  # frames the run goes on after the last event
+# Solutions whose balls wait for the first stroke and then take longer than that to arrive.
+SETTLE_OF = {"Level11": 900, "Level26": 900}
 APPROACH = 12  # frames the pointer rests over the first point before the press
 
 # Solution name -> strokes. Each stroke: (first frame after the level start, [points]) and
@@ -41,8 +43,9 @@ SOLUTIONS = {
     "Level4": [(30, [(0.9, -0.33), (-1.7, -1.5)], 15)],
     # A ramp from the post down to the cyan gate.
     "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
-    # Once the hidden step shows: a ramp resting on it and on the cup's rim.
-    "Level6": [(150, [(1.4, -0.55), (-1.7, -2.95)], 15)],
+    # Once the hidden step shows: a ramp resting on it and on the cup's rim (placed so that it
+    # is no answer to Level 9, whose ball waits for the first stroke; so are Levels 24 and 28).
+    "Level6": [(150, [(1.31, -0.49), (-1.64, -2.99)], 15)],
     # Under the ferry's far end, from the wall bracket down onto the cup's rim.
     "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
@@ -89,14 +92,14 @@ SOLUTIONS = {
     "Level23": [(160, [(0.85, -0.9), (-0.3, -1.2), (-1.4, -1.8)], 15)],
     # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
     # hood into the orange gate, which leads into the closed box over the cup.
-    "Level24": [(30, [(-1.5, -1.36), (1.35, -2.4)], 15)],
+    "Level24": [(30, [(-1.59, -1.3), (1.41, -2.44)], 15)],
     # Level 25: a ramp from the wall bracket to the post drops the ball on the ferry, which
     # carries it into the hanging key; the gate in the lane sinks.
     "Level25": [(90, [(2.4, 2.02), (0.0, 1.5)], 15)],
     # Level 26: gravity pulls up; a stroke hung from the two hangers leads the rising ball
     # through the key to the down switch, then falls onto the ledge and the post and rolls
     # the ball into the opened cup.
-    "Level26": [(135, [(-1.85, -0.5), (1.5, 0.85)], 15)],
+    "Level26": [(30, [(-1.85, -0.5), (1.5, 0.85)], 15)],
     # Level 27: two ramps zigzag out of the closed room down to the invert switch (the first
     # drawn up from the floor's end to the post); the ball falls up the shaft, and the spinner
     # sweeps it out of the pocket to the hanging cup.
@@ -104,7 +107,7 @@ SOLUTIONS = {
     # Level 28: a ramp from the post under the start ledge through the curtain's key to the
     # post before the tunnel; a second one from the bracket under the tunnel's drop through the
     # lid's key onto the box's cap.
-    "Level28": [(30, [(-1.8, 1.75), (0.6, 1.1)], 15), (100, [(2.4, -1.8), (-0.5, -2.35)], 15)],
+    "Level28": [(30, [(-1.83, 1.74), (0.6, 1.14)], 15), (100, [(2.41, -1.82), (-0.5, -2.43)], 15)],
     # Level 29: from the post right of the drop, bent, back under the start ledge to the key
     # post, so the ball falls through the key that unlocks the cart's gate; it rides the cart
     # and leaves it by the gate at the left wall, where the second ramp takes it from the
@@ -114,7 +117,9 @@ SOLUTIONS = {
     # Level 30: begun on the jammed spinner's high end, between the no-drawing zones over the
     # post and over the spinner's low end, drawn up and bent flat over the post; both balls
     # fall onto it and the spinner rolls them into the closed cup.
-    "Level30": [(330, [(-0.75, -0.3), (1.6, 0.45), (2.05, 0.45)], 15)],
+    # It dips just after its start: drawn straight, it would also fall into the bridge of
+    # Levels 3 and 4, whose balls wait for the first stroke.
+    "Level30": [(330, [(-0.75, -0.3), (-0.39, -0.52), (1.6, 0.45), (2.05, 0.45)], 15)],
 }
 
 # Solutions recorded with a press that comes without the pointer resting there first.
@@ -228,7 +233,8 @@ def main():
         for name in names:
             path = os.path.join(ROOT, "assets", "solutions", f"{name}.json")
             with open(path, "w") as f:
-                f.write(format_replay(scene, replay(name, SOLUTIONS[name])))
+                f.write(format_replay(scene, replay(name, SOLUTIONS[name]),
+                                      settle=SETTLE_OF.get(name, SETTLE)))
             for mode in ("classic", "countdown"):
                 run = play(args.app, path, mode, args.trace)
                 print(f"{name} ({mode}): exit {run.returncode}: {verdict(run)}")

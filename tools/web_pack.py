@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Lays out the web page of scribball for serving.
 
-Usage: web_pack.py GAME_FOLDER WEB_FOLDER OUT_FOLDER
+Usage: web_pack.py GAME_FOLDER SOURCE_ROOT OUT_FOLDER
 
 GAME_FOLDER holds the linked game (scribball.js, scribball.wasm, scribball.data),
-WEB_FOLDER the page's own files (web/). Every file but the page (index.html) and its
+SOURCE_ROOT the page's own files (web/) and the game's icon (data/icons/). Every file but the page (index.html) and its
 service worker (sw.js) is named by its content (scribball.3f2a9c01de.wasm), so that it can
 be cached for good; the page and the worker are told the names. Each file that shrinks is
 also written compressed ahead of time, as NAME.gz (gzip) and NAME.br (brotli), for
@@ -22,8 +22,15 @@ import sys
 GAME = ("scribball.js", "scribball.wasm", "scribball.data")
 # The page's files, in the order the page's references to them must be rewritten (the
 # manifest names the icons, so they are named first).
-WEB = ("icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "paper.svg",
-       "manifest.json", "page.js")
+WEB = {
+    "icon.svg": "data/icons/hicolor/scalable/apps/scribball.svg",
+    "icon-512.png": "data/icons/hicolor/512x512/apps/scribball.png",
+    "icon-192.png": "web/icon-192.png",
+    "icon-maskable-512.png": "web/icon-maskable-512.png",
+    "paper.svg": "web/paper.svg",
+    "manifest.json": "web/manifest.json",
+    "page.js": "web/page.js",
+}
 # What the page downloads before the game starts (the progress bar's files).
 LOADED = ("scribball.js", "scribball.wasm", "scribball.data")
 COMPRESSED = (".js", ".wasm", ".data", ".json", ".svg", ".html")
@@ -57,21 +64,22 @@ def main() -> int:
     if len(sys.argv) != 4:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    game, web, out = (pathlib.Path(a) for a in sys.argv[1:])
+    game, root, out = (pathlib.Path(a) for a in sys.argv[1:])
+    web = root / "web"
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
     names = {}  # plain name -> content name
-    def place(source: pathlib.Path, text_edit=None):
+    def place(source: pathlib.Path, name: str, text_edit=None):
         data = source.read_bytes()
         if text_edit:
             data = text_edit(data.decode("utf-8")).encode("utf-8")
-        staged = out / source.name
+        staged = out / name
         staged.write_bytes(data)
         named = out / content_name(staged)
         staged.rename(named)
-        names[source.name] = named.name
+        names[name] = named.name
 
     def rewrite(text: str) -> str:
         for plain, named in names.items():
@@ -79,9 +87,9 @@ def main() -> int:
         return text
 
     for file in GAME:
-        place(game / file)
-    for file in WEB:
-        place(web / file, rewrite if file in ("manifest.json",) else None)
+        place(game / file, file)
+    for file, source in WEB.items():
+        place(root / source, file, rewrite if file == "manifest.json" else None)
 
     table = {}
     for plain, named in names.items():

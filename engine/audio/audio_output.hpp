@@ -72,5 +72,8 @@ class HeadlessAudio : public AudioOutput {
 
 // SDL2_mixer on the default audio device; null with the reason when no device opens.
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error);
+// SDL2_mixer on the default audio device, opened when the first sound starts; when no device
+// opens then, it says so once in the log and plays nothing.
+std::unique_ptr<AudioOutput> MixerOutputOnFirstSound();
 
 }  // namespace engine

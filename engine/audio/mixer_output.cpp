@@ -19,6 +19,10 @@ constexpr int kMostChannels = 256;
 
 class MixerOutput : public AudioOutput {
  public:
+  // Opens the device when the first sound starts instead of at once: a run that plays
+  // nothing never opens it, and the window's first frame does not wait for the sound server.
+  explicit MixerOutput(bool onFirstSound) : deferred_(onFirstSound) {}
+
   bool Open(std::string& error) {
     DesktopAllocations desktop;  // the sound server's libraries
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -51,6 +55,12 @@ class MixerOutput : public AudioOutput {
   const char* name() const override { return "SDL2_mixer"; }
 
   int Start(const AudioClip& clip, bool loop, float volume) override {
+    if (deferred_) {
+      deferred_ = false;
+      std::string error;
+      if (!Open(error)) Log::Warning("no sound: " + error);
+    }
+    if (!open_) return -1;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -107,6 +117,7 @@ class MixerOutput : public AudioOutput {
     return chunk;
   }
 
+  bool deferred_ = false;
   bool open_ = false;
   std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
   std::vector<int> owners_;  // per channel, the handle of the sound it plays
@@ -117,9 +128,13 @@ class MixerOutput : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
-  auto output = std::make_unique<MixerOutput>();
+  auto output = std::make_unique<MixerOutput>(false);
   if (!output->Open(error)) return nullptr;
   return output;
+}
+
+std::unique_ptr<AudioOutput> MixerOutputOnFirstSound() {
+  return std::make_unique<MixerOutput>(true);
 }
 
 }  // namespace engine

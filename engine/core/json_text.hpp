@@ -14,6 +14,9 @@ namespace engine {
 // Deep enough for any scene: objects nest up to 100 levels, two JSON levels each
 // ("children": [...]), and a component's fields add a few.
 constexpr int kMaxJsonDepth = 256;
+// Keys in one object: the widest of ours holds about 30. The library looks a key up by
+// walking the keys before it, so a file of a million keys would take hours.
+constexpr size_t kMaxJsonKeys = 256;
 
 class JsonTextError : public std::runtime_error {
  public:
@@ -23,7 +26,7 @@ class JsonTextError : public std::runtime_error {
 };
 
 // The parsed text; throws JsonTextError ("malformed JSON: ...", "nested deeper than 256
-// levels", "key \"name\" given twice").
+// levels", "more than 256 keys in one object", "key \"name\" given twice").
 Json ParseJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 }  // namespace engine

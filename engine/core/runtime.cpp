@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/core/layers.hpp"
@@ -30,12 +31,16 @@ void ForTree(SceneObject& root, F&& f) {
 std::filesystem::path FindAssets() {
   if (const char* env = std::getenv("SCRIBBALL_ASSETS"); env && *env) return env;
   std::error_code ec;
+  std::filesystem::path installed;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     auto dir = exe.parent_path();
-    for (auto candidate : {dir / "assets", dir.parent_path() / "share" / "scribball" / "assets"})
+    installed = dir.parent_path() / "share" / "scribball" / "assets";
+    for (auto candidate : {dir / "assets", installed})
       if (std::filesystem::is_directory(candidate / "scenes")) return candidate;
   }
+  // A packaged build knows no source tree: it names the installed folder, found or not.
+  if (std::string_view(SCRIBBALL_SOURCE_ASSETS).empty()) return installed;
   return SCRIBBALL_SOURCE_ASSETS;
 }
 

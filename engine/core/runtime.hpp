@@ -164,6 +164,8 @@ class Runtime {
   // Made on first use by the factory the top of the engine installs; a runtime without
   // one has no store (a logic error).
   SettingsStore& settings();
+  // The store if it was made (something read or wrote a setting), else null.
+  SettingsStore* openedSettings() const { return settings_.get(); }
   // commit runs last in every frame once the store exists: the frame's settings writes
   // land together.
   void SetSettingsFactory(std::function<std::shared_ptr<SettingsStore>()> make,

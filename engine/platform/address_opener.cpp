@@ -127,25 +127,41 @@ bool DesktopOpener::Open(const std::string& address) {
   return true;
 }
 
+void DesktopOpener::Finished(int status) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++lateFailures_;
+}
+
 void DesktopOpener::ReapFinished() {
-  std::erase_if(children_, [](pid_t pid) {
+  std::erase_if(children_, [this](pid_t pid) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) Finished(status);
     return r == pid || (r < 0 && errno == ECHILD);
   });
+}
+
+int DesktopOpener::LateFailures() {
+  ReapFinished();
+  return lateFailures_;
 }
 
 void DesktopOpener::WaitForChildren() {
   for (pid_t pid : children_) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (r == pid) Finished(status);
   }
   children_.clear();
 }
 
 bool RecordingOpener::Open(const std::string& address) {
   std::string reason;
+  if (failing_) {
+    Log::Warning("cannot open \"" + Printable(address) + "\": no opener (headless, failing)");
+    return false;
+  }
   if (!Check(address, &reason)) {
     Log::Warning("not opening \"" + Printable(address) + "\": " + reason);
     return false;

@@ -13,6 +13,9 @@ class AddressOpener {
   virtual ~AddressOpener() = default;
   // True when the address was accepted (and handed on or recorded).
   virtual bool Open(const std::string& address) = 0;
+  // How many accepted addresses failed to open afterwards (the opener program ended with
+  // an error: no browser, say), counted as they are found.
+  virtual int LateFailures() { return 0; }
 
   // Whether an address may be opened; the reason when it may not. Accepted: "http://"
   // or "https://" (any letter case), a host, then only characters of an address that
@@ -31,6 +34,7 @@ class DesktopOpener : public AddressOpener {
   ~DesktopOpener() override;
 
   bool Open(const std::string& address) override;
+  int LateFailures() override;
   // The argument vector the opener is started with: the program and the address.
   std::vector<std::string> Arguments(const std::string& address) const;
   // Waits for every opener started so far (tests; the app never blocks on it).
@@ -38,17 +42,22 @@ class DesktopOpener : public AddressOpener {
 
  private:
   void ReapFinished();
+  void Finished(int status);
   std::string program_;
   std::vector<pid_t> children_;
+  int lateFailures_ = 0;
 };
 
 class RecordingOpener : public AddressOpener {
  public:
   bool Open(const std::string& address) override;
   const std::vector<std::string>& opened() const { return opened_; }
+  // Tests: refuse every address, as a desktop without an opener program does.
+  void SetFailing(bool failing) { failing_ = failing; }
 
  private:
   std::vector<std::string> opened_;
+  bool failing_ = false;
 };
 
 }  // namespace engine

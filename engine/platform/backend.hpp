@@ -31,6 +31,9 @@ struct BackendOptions {
   std::string title = "scribball";
   // Headless: draw every frame instead of only when a picture is asked for.
   bool drawEveryFrame = false;
+  // Headless: draw with the GL path on an off-screen GL context (SDL's offscreen video
+  // driver, no display needed) instead of the software renderer, where one can be had.
+  bool gpu = false;
 };
 
 class Backend {

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/platform/desktop_allocations.hpp"
+#include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
 #include "engine/render/drawing_system.hpp"
+#include "engine/render/gl_device.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -22,6 +26,40 @@ struct HeadlessBackend::Image {
   ~Image() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// A hidden window of SDL's offscreen video driver holds the GL context.
+struct HeadlessBackend::Gpu {
+  SDL_Window* window = nullptr;
+  GlContext gl;
+  bool video = false;
+  ~Gpu() {
+    DesktopAllocations driver;
+    DestroyGlContext(window, gl);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  static std::unique_ptr<Gpu> Open(std::string& error) {
+    DesktopAllocations driver;  // the GL driver's own
+    auto gpu = std::make_unique<Gpu>();
+    // The hint only picks the driver of this start of the video subsystem.
+    bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    gpu->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!gpu->video) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    gpu->window = SDL_CreateWindow("scribball", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!gpu->window) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    gpu->gl = CreateGlContext(gpu->window, error);
+    if (!gpu->gl.context) return nullptr;
+    return gpu;
   }
 };
 
@@ -39,17 +77,36 @@ void FitScreen(int& width, int& height) {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options) : options_(options) {
   FitScreen(options_.width, options_.height);
-  target_ = std::make_shared<RenderTarget>(nullptr);
+  if (options_.gpu) {
+    std::string error;
+    gpu_ = Gpu::Open(error);
+    if (!gpu_)
+      Log::Warning("no GL context off screen (" + error + "): the software renderer draws");
+  }
+  target_ = gpu_ ? gpu_->gl.target : std::make_shared<RenderTarget>(nullptr);
   MakeImage();
   sink_ = DefaultEventSink();
 }
 
 HeadlessBackend::~HeadlessBackend() {
+  gpu_.reset();      // closes the target with its context current
   target_->Close();  // before the renderer the textures belong to goes
   image_.reset();
 }
 
+bool HeadlessBackend::gpu() const {
+  return gpu_ != nullptr;
+}
+
 void HeadlessBackend::MakeImage() {
+  if (gpu_) {
+    // No supersampling: the GL path draws at the picture's size, as in the window.
+    image_ = std::make_unique<Image>();
+    if (!target_->gl()->UseOffscreen(options_.width, options_.height))
+      Log::Warning("no off-screen framebuffer of " + std::to_string(options_.width) + "x" +
+                   std::to_string(options_.height));
+    return;
+  }
   target_->Close();
   image_ = std::make_unique<Image>();
   // Finer edges while the image stays within a bound; a screen of more than a quarter
@@ -90,14 +147,16 @@ void HeadlessBackend::Present(Runtime&) {}
 
 bool HeadlessBackend::Draw(Runtime& runtime) {
   auto* drawing = runtime.GetSystem<DrawingSystem>();
-  if (!drawing || !image_->renderer) return false;
+  if (!drawing || !target_->open()) return false;
   if (drawing->target() != target_.get()) drawing->SetTarget(target_, options_.drawEveryFrame);
+  if (gpu_) SDL_GL_MakeCurrent(gpu_->window, gpu_->gl.context);
   Screen::SetSize(options_.width, options_.height);
   return drawing->Render(runtime);
 }
 
 Picture HeadlessBackend::Capture(Runtime& runtime) {
   if (!Draw(runtime)) return {};
+  if (GlDevice* gl = target_->gl()) return gl->Read();
   SDL_Surface* small = Downsample(image_->surface, supersample_);
   Picture p = ReadSurface(small);
   SDL_FreeSurface(small);
@@ -110,6 +169,7 @@ bool HeadlessBackend::SaveScreenshot(Runtime& runtime, const std::filesystem::pa
     error = "nothing to draw with (the backend is not attached)";
     return false;
   }
+  if (GlDevice* gl = target_->gl()) return SavePng(gl->Read(), file, error);
   SDL_Surface* small = Downsample(image_->surface, supersample_);
   bool ok = SavePng(small, file, error);
   SDL_FreeSurface(small);

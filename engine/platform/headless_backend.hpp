@@ -1,8 +1,10 @@
 #pragma once
 // The headless backend: no window, no display, no sound. Frames are a fixed 1/60 s; a
 // software renderer draws into an off-screen image when a picture is asked for (or every
-// frame when the options say so). Platform events are injected and delivered in order
-// by the next PollEvents, as a window would deliver them.
+// frame when the options say so). With the gpu option the GL path draws instead, into an
+// off-screen framebuffer of a hidden GL context, as the window would (falling back to the
+// software renderer where no context can be had). Platform events are injected and
+// delivered in order by the next PollEvents, as a window would deliver them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +28,8 @@ class HeadlessBackend : public Backend {
   bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file,
                       std::string& error) override;
   bool headless() const override { return true; }
+  // Whether the GL path draws (the gpu option and a context).
+  bool gpu() const;
 
   void Inject(const PointerEvent& e) { pointerQueue_.push_back(e); }
   void Inject(const KeyEvent& e) { keyQueue_.push_back(e); }
@@ -45,6 +49,8 @@ class HeadlessBackend : public Backend {
   int supersample_ = 1;
   struct Image;
   std::unique_ptr<Image> image_;
+  struct Gpu;
+  std::unique_ptr<Gpu> gpu_;
   std::shared_ptr<RenderTarget> target_;
   std::vector<PointerEvent> pointerQueue_;
   std::vector<KeyEvent> keyQueue_;

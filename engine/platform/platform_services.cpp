@@ -28,6 +28,11 @@ bool Application::OpenURL(const std::string& address) {
   return PlatformServices::Of(*r).opener().Open(address);
 }
 
+int Application::failedURLOpenings() {
+  Runtime* r = Runtime::Current();
+  return r ? PlatformServices::Of(*r).opener().LateFailures() : 0;
+}
+
 void Application::Quit() {
   if (Runtime* r = Runtime::Current()) r->Quit();
 }

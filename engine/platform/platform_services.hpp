@@ -30,6 +30,9 @@ class PlatformServices : public EngineSystem {
 struct Application {
   // Opens an http or https address in the desktop's browser; refuses anything else.
   static bool OpenURL(const std::string& address);
+  // How many addresses OpenURL accepted have failed to open since (see
+  // AddressOpener::LateFailures): a screen compares it with the count before it asked.
+  static int failedURLOpenings();
   static void Quit();
   static std::string persistentDataPath();
   static bool isHeadless();

@@ -114,6 +114,19 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
   return WriteOutputFile(file, png, error);
 }
 
+bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {
+  if (picture.empty()) {
+    error = "no frame to save";
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()),
+                                                      picture.width, picture.height, 24,
+                                                      picture.width * 3, SDL_PIXELFORMAT_RGB24);
+  bool ok = SavePng(s, file, error);
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
 PlatformEventSink DefaultEventSink() {
   PlatformEventSink sink;
   // Into the input system when there is one (the UI reads its pointer from there),

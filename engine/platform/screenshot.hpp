@@ -18,6 +18,7 @@ constexpr int kSupersample = 2;
 SDL_Surface* Downsample(SDL_Surface* surface, int factor);
 Picture ReadSurface(SDL_Surface* surface);
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error);
+bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string& error);
 // Platform events to the UI's raw pointer of the current runtime (until someone else
 // takes the pointer over).
 PlatformEventSink DefaultEventSink();

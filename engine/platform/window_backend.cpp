@@ -1,4 +1,5 @@
-// The SDL window backend: a resizable, high-DPI aware window with an SDL renderer,
+// The SDL window backend: a resizable, high-DPI aware window drawn through our GL path
+// (SDL's renderer where no GL context can be had, or where SDL_RENDER_DRIVER names one),
 // mouse and touch, F11 (or the fullscreen option) for fullscreen, frames paced to 60 Hz,
 // pause and resume when the window is hidden or minimised or the app goes to the
 // background; closing the window, the app ending on a phone and SIGTERM/SIGINT quit.
@@ -11,15 +12,21 @@ extern "C" void scribball_wait_frame();
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop_allocations.hpp"
+#include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
+#include "engine/render/gl_device.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -32,8 +39,11 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software)
-      : window_(window), renderer_(renderer), target_(std::make_shared<RenderTarget>(renderer)) {
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software)
+      : window_(window),
+        renderer_(renderer),
+        gl_(std::move(gl)),
+        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)) {
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
     if (software) {
@@ -46,15 +56,19 @@ class WindowBackend : public Backend {
 
   ~WindowBackend() override {
     DesktopAllocations desktop;
+    DestroyGlContext(window_, gl_);
     target_->Close();
     if (big_) SDL_DestroyTexture(big_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(0) == 0) SDL_Quit();  // also lets go of the session bus SDL opened
   }
 
   void Attach(Runtime& runtime) override {
+#ifndef __EMSCRIPTEN__
+    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
+#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
     DrawingSystem::Install(runtime).SetTarget(target_, true);
@@ -71,18 +85,24 @@ class WindowBackend : public Backend {
     // vsync usually paces the frames; this holds them to 60 Hz where it does not
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
 #ifdef __EMSCRIPTEN__
     // A page must hand control back to the browser every frame, or it never draws; it
     // waits for the browser's next animation frame, which is the display's pace.
-    (void)elapsed;
     scribball_wait_frame();
 #else
-    if (elapsed < kFrameSeconds) {
-      double wait = kFrameSeconds - elapsed;
-      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-      while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency < kFrameSeconds) {
-      }
+    // A timed sleep to the frame's turn, not a spin: the thread gives its core back. The turns
+    // keep a 60 Hz beat, so a sleep that ends late shortens the next one; a frame that ran
+    // past its turn by a whole frame starts the beat again.
+    using Clock = std::chrono::steady_clock;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    const Clock::time_point woke = Clock::now();
+    const Clock::time_point turn = beat_ + period;
+    if (first_ || woke - turn >= period) {
+      beat_ = woke;
+    } else {
+      if (woke < turn) std::this_thread::sleep_until(turn);
+      beat_ = turn;
     }
 #endif
     Uint64 now = SDL_GetPerformanceCounter();
@@ -94,7 +114,10 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    SDL_RenderPresent(renderer_);
+    if (gl_.context)
+      SDL_GL_SwapWindow(window_);
+    else
+      SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
     // end of its wait to here (its tests read them; the time from one shown frame to the
@@ -123,6 +146,7 @@ class WindowBackend : public Backend {
       error = "nothing to draw with (the backend is not attached)";
       return false;
     }
+    if (GlDevice* gl = target_->gl()) return SavePng(gl->Read(), file, error);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -167,9 +191,18 @@ class WindowBackend : public Backend {
     SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
   }
 
+  // The drawing's size in pixels.
+  void OutputSize(int& w, int& h) const {
+    if (gl_.context)
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+    else
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+
   void UpdateScreenSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    OutputSize(w, h);
+    if (GlDevice* gl = target_->gl()) gl->SetSize(w, h);
     Screen::SetSize(w, h);
   }
 
@@ -177,14 +210,14 @@ class WindowBackend : public Backend {
   Vector2 FromWindow(float x, float y) const {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
     float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
     return {x * sx, static_cast<float>(ph) - y * sy};
   }
   Vector2 FromTouch(float nx, float ny) const {
     int pw = 1, ph = 1;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     return {nx * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - ny)};
   }
 
@@ -286,11 +319,13 @@ class WindowBackend : public Backend {
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_;  // null on the GL path
+  GlContext gl_;
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
   Uint64 last_ = 0;
+  std::chrono::steady_clock::time_point beat_;  // the start of the current frame's turn
   bool first_ = true;
   bool closed_ = false;
   bool paused_ = false;
@@ -316,6 +351,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
 #endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // With no session bus named, the bus library would start one (a dbus-launch process) for
+  // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -329,7 +369,10 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     error = std::string("cannot open a display: ") + SDL_GetError();
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // A renderer asked for by name is SDL's; otherwise our GL path draws where it can.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool wantGl = !asked || !*asked;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (wantGl ? SDL_WINDOW_OPENGL : 0);
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -338,6 +381,16 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
+  }
+  if (wantGl) {
+    std::string why;
+    GlContext gl = CreateGlContext(window, why);
+    if (gl.context) {
+      SDL_GL_SetSwapInterval(1);
+      Log::Info("drawing with the GL path: " + gl.description);
+      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false);
+    }
+    Log::Info("drawing with SDL's renderer: " + why);
   }
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -354,7 +407,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     software = std::string(info.name) == "software";
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
-  return std::make_unique<WindowBackend>(window, renderer, software);
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // The tessellator: filled shapes and bands become triangles in target pixels (top-left
-// origin, y down), submitted in batches through SDL_RenderGeometry. Every filled shape
-// and band gets a thin feathered rim of transparent vertices, so edges come out smooth
-// on SDL's software renderer as well.
+// origin, y down), collected in batches by texture and submitted to the render target:
+// through SDL_RenderGeometry, or the GL path, which also draws kept meshes from buffers of
+// their own. Every filled shape and band gets a thin feathered rim of transparent
+// vertices, so edges come out smooth on SDL's software renderer as well.
 //
 // Engine-internal: it speaks SDL types, so only engine sources include it.
 #include <SDL.h>
@@ -15,6 +16,9 @@
 #include "engine/render/affine.hpp"
 
 namespace engine {
+
+class RenderTarget;
+struct TargetTexture;
 
 SDL_Color ToSdlColor(Color c);
 
@@ -41,7 +45,7 @@ class DrawList {
 
   // A textured quad: corners and texture coordinates in the order top-left, top-right,
   // bottom-right, bottom-left; the colour modulates the texture.
-  void TexturedQuad(SDL_Texture* texture, const Vector2 corners[4], const Vector2 uv[4],
+  void TexturedQuad(const TargetTexture* texture, const Vector2 corners[4], const Vector2 uv[4],
                     SDL_Color color, bool feathered);
 
   // Untextured triangles kept for later frames (a finished stroke's band): vertices in
@@ -49,6 +53,8 @@ class DrawList {
   struct Mesh {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    uint64_t serial = 0;  // new whenever the triangles are made again (the GL path's key)
+    bool band = false;    // made with the band's feather shaded
   };
   struct Mark {
     size_t vertices = 0, indices = 0;
@@ -56,33 +62,53 @@ class DrawList {
   Mark mark() const { return {vertices_.size(), indices_.size()}; }
   // What was added since the mark (untextured shapes and bands only).
   void CopySince(Mark from, Mesh& mesh) const;
-  // A kept mesh, moved by a rigid map (rotation and offset) from where it was made.
+  // A kept mesh, moved by a rigid map (rotation and offset) from where it was made. Kept
+  // meshes are copied into the list, or, where the target keeps them on the GPU, drawn
+  // from there with the move (the mesh must then live until the list is flushed).
   void AddMesh(const Mesh& mesh, const Affine2& move);
+  void SetKeepMeshes(bool keep) { keepMeshes_ = keep; }
+  // Bands fade their rim in a shader instead of in rim triangles (a third of the triangles
+  // for the GL path): each vertex's texture coordinates carry its place across the band.
+  void SetShadedBandFeather(bool shaded) { bandFeather_ = shaded; }
+  bool shadedBandFeather() const { return bandFeather_; }
 
   // Submits everything collected and empties the list.
-  void Flush(SDL_Renderer* renderer);
+  void Flush(RenderTarget& target);
   void Clear();
 
+  // What was collected, in drawing order: runs of triangles of one texture (null for
+  // none) in the list, and kept meshes.
+  struct Batch {
+    const TargetTexture* texture = nullptr;
+    bool band = false;  // a band with its feather shaded
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    const Mesh* mesh = nullptr;
+    Affine2 move;
+  };
+  const std::vector<Batch>& batches() const { return batches_; }
+  const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
+
   size_t vertexCount() const { return vertices_.size(); }
-  size_t triangleCount() const { return indices_.size() / 3; }
+  size_t triangleCount() const { return (indices_.size() + keptIndices_) / 3; }
 
   // Points on an arc, enough for the radius in pixels to look round.
   static int SegmentsFor(float radiusPixels, float angleRadians);
 
  private:
-  struct Batch {
-    SDL_Texture* texture;
-    size_t firstIndex;
-    size_t indexCount;
-  };
   int AddVertex(Vector2 p, SDL_Color c, Vector2 uv = {0, 0});
   void AddTriangle(int a, int b, int c);
-  void UseTexture(SDL_Texture* texture);
+  void UseTexture(const TargetTexture* texture, bool band = false);
   // A rim from the closed outline (counter-clockwise in screen terms) outward.
   void Rim(std::span<const Vector2> outline);
   void Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep, SDL_Color color);
 
   float feather_ = 1.0f;
+  bool keepMeshes_ = false;
+  bool bandFeather_ = false;
+  bool shadedFeather_ = false;  // while a band is tessellated with its feather shaded
+  size_t keptIndices_ = 0;      // in kept meshes drawn from the GPU
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;

@@ -41,12 +41,13 @@ void DrawingSystem::Draw(Runtime& runtime) {
 
 bool DrawingSystem::Render(Runtime& runtime) {
   (void)runtime;
-  if (!target_ || !target_->renderer()) return false;
-  SDL_Renderer* r = target_->renderer();
+  if (!target_ || !target_->open()) return false;
   int width = Screen::width(), height = Screen::height();
   target_->BeginPass();
   if (target_->beforeDraw) target_->beforeDraw();
   list_->SetFeather(layers_.featherPixels);
+  list_->SetKeepMeshes(target_->gl() != nullptr);
+  list_->SetShadedBandFeather(target_->gl() != nullptr);
 
   Viewport vp = Camera::DesignViewport();
   SDL_FRect view{vp.x, static_cast<float>(height) - vp.y - vp.height, vp.width, vp.height};
@@ -54,22 +55,7 @@ bool DrawingSystem::Render(Runtime& runtime) {
   SDL_Color paper = ToSdlColor(camera ? camera->backgroundColor : Color{0.961f, 0.945f, 0.910f, 1});
   SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
                 static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
-  // The paper clears the whole target and the letterbox bars cover what lies outside the
-  // view: each pixel is written once (a software rasteriser pays for every full-screen fill).
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, paper.r, paper.g, paper.b, 255);
-  SDL_RenderClear(r);
-  SDL_Color bars = ToSdlColor(layers_.letterboxColor);
-  SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, 255);
-  int right = clip.x + clip.w, bottom = clip.y + clip.h;
-  const SDL_Rect outside[4] = {{0, 0, width, clip.y},
-                               {0, bottom, width, height - bottom},
-                               {0, clip.y, clip.x, clip.h},
-                               {right, clip.y, width - right, clip.h}};
-  for (const SDL_Rect& bar : outside)
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
-  SDL_RenderSetClipRect(r, &clip);
+  target_->Clear(paper, ToSdlColor(layers_.letterboxColor), clip, width, height);
 
   RenderPass pass{*target_, *list_, width, height, view, {}, camera != nullptr};
   if (camera) {
@@ -112,13 +98,13 @@ bool DrawingSystem::Render(Runtime& runtime) {
     for (const Entry& e : entries) e.renderer->Paint(pass);
   }
   size_t triangles = list_->triangleCount();
-  list_->Flush(r);
+  list_->Flush(*target_);
   for (auto& [order, overlay] : overlays_) {
     overlay->PaintOverlay(pass);
     triangles += list_->triangleCount();
-    list_->Flush(r);
+    list_->Flush(*target_);
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  target_->Clip(nullptr);
   if (target_->afterDraw) target_->afterDraw();
   target_->EndPass();
   lastTriangles_ = triangles;

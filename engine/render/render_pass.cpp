@@ -46,7 +46,7 @@ void PaintSprite(RenderPass& pass, const Sprite* sprite, const Affine2& localToP
     PaintShape(pass.list, *shape, localToPixel, size, cornerRadius, tint);
     return;
   }
-  SDL_Texture* texture =
+  const TargetTexture* texture =
       pass.target.Texture(sprite->GetInstanceID(), 1, [sprite]() -> SDL_Surface* {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sprite->width(), sprite->height(), 32,
                                                         SDL_PIXELFORMAT_RGBA32);

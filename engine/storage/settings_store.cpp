@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -80,9 +82,39 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 SettingsStore::~SettingsStore() {
-  retryAt_ = {};  // the last chance
-  Commit();
+  if (!flushed_) Flush();
   Close();
+}
+
+bool SettingsStore::Flush(std::chrono::milliseconds bound) {
+  flushed_ = true;
+  auto until = std::chrono::steady_clock::now() + bound;
+  bool saved = false;
+  for (;;) {
+    retryAt_ = {};
+    // One attempt may wait for the rest of the bound for another instance's lock.
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (db_) sqlite3_busy_timeout(db_, static_cast<int>(std::max<int64_t>(1, left.count())));
+    saved = Commit();
+    if (saved || !persistent() || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (db_) sqlite3_busy_timeout(db_, kCommitBusyMilliseconds);
+  if (saved) return !lost_;
+  if (!pending_.empty()) {
+    Log::Error(
+        fmt::format("settings store \"{}\": {} change(s) could not be saved: progress is lost",
+                    file_.string(), pending_.size()));
+    lost_ = true;
+    pending_.clear();
+  }
+  return false;
+}
+
+SettingsStore::SaveState SettingsStore::saveState() const {
+  if (lost_) return SaveState::LOST;
+  return commitFailing_ && !pending_.empty() ? SaveState::RETRYING : SaveState::SAVED;
 }
 
 int SettingsStore::Open() {
@@ -106,10 +138,19 @@ int SettingsStore::Open() {
     return rc;
   // Opening waits long for other instances; a commit in the frame loop waits less.
   sqlite3_busy_timeout(db_, kCommitBusyMilliseconds);
-  return sqlite3_prepare_v2(db_,
-                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            -1, &upsert_, nullptr);
+  if (int rc = sqlite3_prepare_v2(db_,
+                                  "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                  -1, &upsert_, nullptr);
+      rc != SQLITE_OK)
+    return rc;
+  // A stored value that is no integer reads as missing, so it is replaced.
+  return sqlite3_prepare_v2(
+      db_,
+      "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+      "CASE WHEN typeof(value) = 'integer' AND value >= excluded.value THEN value "
+      "ELSE excluded.value END",
+      -1, &raise_, nullptr);
 }
 
 bool SettingsStore::OpenReadOnly() {
@@ -170,7 +211,8 @@ int SettingsStore::Check() {
 void SettingsStore::Close() {
   sqlite3_finalize(select_);
   sqlite3_finalize(upsert_);
-  select_ = upsert_ = nullptr;
+  sqlite3_finalize(raise_);
+  select_ = upsert_ = raise_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -214,24 +256,43 @@ bool SettingsStore::HasKey(const std::string& key) const {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
   cache_[key] = value;
-  pending_[key] = value;
+  pending_[key] = {value, false};
+}
+
+void SettingsStore::RaiseInt(const std::string& key, int value) {
+  auto cached = cache_.find(key);
+  if (cached == cache_.end() || cached->second < value) cache_[key] = value;
+  auto [it, added] = pending_.try_emplace(key, Pending{value, true});
+  // After a plain write in the same frame, the higher of the two is written plainly.
+  if (!added) it->second.value = std::max(it->second.value, value);
 }
 
 bool SettingsStore::Commit() {
   if (pending_.empty()) return true;
   if (!persistent()) {  // told once when the store opened
     pending_.clear();
+    lost_ = true;
     return false;
   }
   if (std::chrono::steady_clock::now() < retryAt_) return false;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  std::vector<std::pair<std::string, int>> raised;  // what the database holds after a raise
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+    sqlite3_stmt* st = it->second.raise ? raise_ : upsert_;
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()),
                       SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, it->second);
-    ok = sqlite3_step(upsert_) == SQLITE_DONE;
-    sqlite3_reset(upsert_);
+    sqlite3_bind_int(st, 2, it->second.value);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    if (ok && it->second.raise) {
+      sqlite3_reset(select_);
+      sqlite3_bind_text(select_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                        SQLITE_TRANSIENT);
+      ok = sqlite3_step(select_) == SQLITE_ROW;
+      if (ok) raised.emplace_back(it->first, sqlite3_column_int(select_, 0));
+      sqlite3_reset(select_);
+    }
   }
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
@@ -244,10 +305,13 @@ bool SettingsStore::Commit() {
           fmt::format("settings store \"{}\": saving {} change(s) failed: {}; trying again",
                       file_.string(), pending_.size(), why));
     commitFailedLogged_ = true;
+    commitFailing_ = true;
     return false;
   }
   pending_.clear();
+  for (auto& [key, value] : raised) cache_[key] = value;
   commitFailedLogged_ = false;
+  commitFailing_ = false;
   FlushPersistentStorage();
   return true;
 }
@@ -258,8 +322,14 @@ int Settings::GetInt(const std::string& key, int defaultValue) {
 void Settings::SetInt(const std::string& key, int value) {
   Runtime::Current()->settings().SetInt(key, value);
 }
+void Settings::RaiseInt(const std::string& key, int value) {
+  Runtime::Current()->settings().RaiseInt(key, value);
+}
 bool Settings::HasKey(const std::string& key) {
   return Runtime::Current()->settings().HasKey(key);
+}
+SettingsStore::SaveState Settings::State() {
+  return Runtime::Current()->settings().saveState();
 }
 
 }  // namespace engine

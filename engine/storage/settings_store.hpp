@@ -4,7 +4,11 @@
 // none of them: the runtime commits at the end of every frame, so the writes of one frame
 // (a level's finish and the next level's unlock) are never split by a crash or a full
 // disk. A write is acknowledged when Commit returns true; a failed commit keeps its
-// writes for the next one.
+// writes for the next one, so a finish made while another instance holds the database
+// is kept for as long as the game runs; at quit Flush waits a bounded time for it.
+// RaiseInt keeps the best of a value (a level's stars): it is compared with the value in
+// the database inside the commit's transaction, so a better value another instance
+// stored in the meantime stays.
 //
 // Several instances may open one store at once: they wait for each other. A damaged
 // database is moved aside (renamed, never deleted), one warning is logged and the store
@@ -32,11 +36,24 @@ class SettingsStore {
 
   int GetInt(const std::string& key, int defaultValue) const;
   void SetInt(const std::string& key, int value);
+  // Stores value unless the stored value (an integer) is already at least as high.
+  void RaiseInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const;
   // Writes every value set since the last commit in one transaction. True when they
   // are durable (or there were none); false, logged, when they could not be written.
   bool Commit();
   bool hasUncommitted() const { return !pending_.empty(); }
+  // Commits, trying again while the database is held, until the writes are durable or
+  // `bound` has passed: true when nothing is left unsaved. The destructor does this with
+  // kQuitWait unless it was done already.
+  static constexpr std::chrono::milliseconds kQuitWait{5000};
+  bool Flush(std::chrono::milliseconds bound = kQuitWait);
+
+  // Whether what was written is saved: SAVED (or nothing written), RETRYING (the last
+  // commit failed and its writes wait for the next), LOST (writes that will never be
+  // saved: the store is not persistent, or Flush gave up on them).
+  enum class SaveState { SAVED, RETRYING, LOST };
+  SaveState saveState() const;
 
   const std::filesystem::path& file() const { return file_; }
   // False when changes are not saved: in memory only, or loaded read-only.
@@ -58,18 +75,28 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* raise_ = nullptr;
   bool readOnly_ = false;
   bool commitFailedLogged_ = false;
+  bool commitFailing_ = false;
+  bool lost_ = false;                              // writes were dropped
+  bool flushed_ = false;                           // Flush ran: the destructor does not wait again
   std::chrono::steady_clock::time_point retryAt_;  // no commit before (a lock was held)
   mutable std::unordered_map<std::string, int> cache_;
-  std::map<std::string, int> pending_;  // set but not yet committed
+  struct Pending {
+    int value;
+    bool raise;  // RaiseInt: compared with the stored value at commit
+  };
+  std::map<std::string, Pending> pending_;  // set but not yet committed
 };
 
 // The settings store of the current runtime, in the engine's style.
 struct Settings {
   static int GetInt(const std::string& key, int defaultValue = 0);
   static void SetInt(const std::string& key, int value);
+  static void RaiseInt(const std::string& key, int value);
   static bool HasKey(const std::string& key);
+  static SettingsStore::SaveState State();
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& CanvasRegistry() {
   // Never destroyed: a runtime torn down at program exit may still take components out.
   static auto* canvases = new std::vector<Canvas*>();
   return *canvases;
@@ -45,17 +45,17 @@ Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
 
 void Canvas::OnEnable() {
   if (Runtime* rt = Runtime::Current()) UiSystem::Install(*rt);
-  auto& all = Registry();
+  auto& all = CanvasRegistry();
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
 void Canvas::OnDisable() {
-  std::erase(Registry(), this);
+  std::erase(CanvasRegistry(), this);
 }
 
 std::vector<Canvas*> Canvas::InDrawingOrder() {
   std::vector<Canvas*> out;
-  for (Canvas* c : Registry())
+  for (Canvas* c : CanvasRegistry())
     if (!c->IsDestroyed() && c->IsActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -78,13 +78,12 @@ void Visit(SceneObject& o, const Canvas* canvas, const Rect& parentRect,
 // Draws what is batched so far with the clip it was meant for, then clips to the design
 // view or not.
 void ClipToView(RenderPass& pass, bool clip) {
-  SDL_Renderer* r = pass.target.renderer();
-  if (!r) return;
-  pass.list.Flush(r);
+  if (!pass.target.open()) return;
+  pass.list.Flush(pass.target);
   const SDL_Rect view{
       static_cast<int>(std::lround(pass.view.x)), static_cast<int>(std::lround(pass.view.y)),
       static_cast<int>(std::lround(pass.view.w)), static_cast<int>(std::lround(pass.view.h))};
-  SDL_RenderSetClipRect(r, clip ? &view : nullptr);
+  pass.target.Clip(clip ? &view : nullptr);
 }
 
 }  // namespace
@@ -261,7 +260,7 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
         key += "\x1frich" + std::to_string(ToSdlColor(color).r) + "," +
                std::to_string(ToSdlColor(color).g) + "," + std::to_string(ToSdlColor(color).b);
       version = std::hash<std::string>{}(key);
-      SDL_Texture* texture =
+      const TargetTexture* texture =
           pass.target.Texture(text->GetInstanceID(), version, [&]() -> SDL_Surface* {
             if (rich) return RenderRichText(font, content, color, wrap, column);
             TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
@@ -271,8 +270,7 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
                 font, content.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
           });
       if (!texture) continue;
-      int tw = 0, th = 0;
-      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      int tw = texture->width, th = texture->height;
       float w = static_cast<float>(tw) / scale, h = static_cast<float>(th) / scale;
       const Rect& r = node.rect;
       float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;

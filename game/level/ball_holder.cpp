@@ -1,9 +1,14 @@
 #include "game/level/ball_holder.hpp"
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
 #include "game/events/event_manager.hpp"
 
 namespace game {
+
+namespace {
+constexpr const char* kFinishedStrokeTag = "DynamicScribble";
+}  // namespace
 
 void BallHolder::Awake() {
   // Subscribed when created, so a level start raised on the first frame (classic mode)
@@ -13,7 +18,7 @@ void BallHolder::Awake() {
 }
 
 void BallHolder::Start() {
-  if (started_) return;
+  if (started_ && !holdUntilFirstStroke) return;
   for (engine::SceneObject* o : engine::Runtime::Current()->AllObjects(false)) {
     if (!o->CompareTag(ballTag)) continue;
     auto* body = o->GetComponent<engine::Rigidbody2D>();
@@ -27,6 +32,20 @@ void BallHolder::Start() {
 
 void BallHolder::OnStartLevel() {
   started_ = true;
+  if (!holdUntilFirstStroke) Release();
+}
+
+void BallHolder::LateUpdate() {
+  if (!started_ || held_.empty()) return;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  engine::Scene* scene = runtime ? runtime->activeScene() : nullptr;
+  if (!scene) return;
+  // A finished stroke carries its tag from its release on; a discarded one never does.
+  for (const auto& o : scene->objects())
+    if (o && !o->IsDestroyed() && o->CompareTag(kFinishedStrokeTag)) return Release();
+}
+
+void BallHolder::Release() {
   for (auto& h : held_)
     if (auto* body = h.body.get()) body->SetBodyType(h.type);
   held_.clear();

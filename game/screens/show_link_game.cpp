@@ -1,11 +1,13 @@
 #include "game/screens/show_link_game.hpp"
 
-#include "engine/platform/platform_services.hpp"
-
 namespace game {
 
+void ShowLinkGame::Awake() {
+  if (linkGame.empty() && linkButton.alive()) linkButton->SetActive(false);
+}
+
 void ShowLinkGame::OpenLink() {
-  if (!linkGame.empty()) engine::Application::OpenURL(linkGame);
+  LinkNotice::OpenAddress(notice.get(), linkGame);
 }
 
 }  // namespace game

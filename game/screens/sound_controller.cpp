@@ -4,6 +4,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/storage/settings_store.hpp"
+#include "framework/utilities/zo_audio.hpp"
 #include "game/state/game_manager.hpp"
 
 namespace game {
@@ -22,6 +23,7 @@ void SoundController::Awake() {
   instance = engine::Ref<SoundController>(this);
   engine::DontDestroyOnLoad(sceneObject());
   audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
+  ApplyEffects();
 }
 
 void SoundController::EnsureInstance() {
@@ -43,6 +45,29 @@ bool SoundController::IsMusicOn() {
 
 void SoundController::SetMusicOn(bool on) {
   engine::Settings::SetInt(GameManager::kMusicKey, on ? 1 : 0);
+}
+
+void SoundController::SwitchMusic(bool on) {
+  SetMusicOn(on);
+  if (SoundController* music = instance.get()) {
+    if (on)
+      music->Play();
+    else
+      music->Stop();
+  }
+}
+
+bool SoundController::IsEffectsOn() {
+  return engine::Settings::GetInt(GameManager::kEffectsKey, 1) == 1;
+}
+
+void SoundController::SetEffectsOn(bool on) {
+  engine::Settings::SetInt(GameManager::kEffectsKey, on ? 1 : 0);
+  ApplyEffects();
+}
+
+void SoundController::ApplyEffects() {
+  framework::ZoAudio::instance()->mute = !IsEffectsOn();
 }
 
 void SoundController::Play() {

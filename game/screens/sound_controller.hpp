@@ -2,7 +2,8 @@
 // The background music: one controller for the whole run, on a scene object with the
 // music's audio source (clip and looping come from the scene). It survives scene loads,
 // so the music goes on from screen to screen; copies in reloaded scenes remove
-// themselves at once. The on/off switch is stored under "Music" (missing: on).
+// themselves at once. The on/off switch is stored under "Music" (missing: on). The
+// controller also keeps the effects player silent while the sound-effects switch is off.
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -23,6 +24,14 @@ class SoundController : public engine::Component {
   bool IsPlaying() const;
   static bool IsMusicOn();
   static void SetMusicOn(bool on);
+  // Stores the music switch and starts or stops the music to match.
+  static void SwitchMusic(bool on);
+  // The sound-effects switch, stored under "Effects" (missing: on): while it is off the
+  // effects player stays silent.
+  static bool IsEffectsOn();
+  static void SetEffectsOn(bool on);
+  // Gives the effects player the stored switch.
+  static void ApplyEffects();
 
   void Play();
   void Stop();

@@ -12,6 +12,9 @@ void SplashPanel::Describe(engine::TypeBuilder<SplashPanel>& t) {
   t.Field("url", &SplashPanel::url)
       .Field("soundButton", &SplashPanel::soundButton)
       .Field("soundSpirtes", &SplashPanel::soundSpirtes)
+      .Field("rateButton", &SplashPanel::rateButton)
+      .Field("notice", &SplashPanel::notice)
+      .Field("settings", &SplashPanel::settings)
       .Method("ButtonMenu", &SplashPanel::ButtonMenu)
       .Method("SetMusic", &SplashPanel::SetMusic)
       .Method("RateMe", &SplashPanel::RateMe);
@@ -19,6 +22,8 @@ void SplashPanel::Describe(engine::TypeBuilder<SplashPanel>& t) {
 
 void SplashPanel::Awake() {
   GameManager::EnsureInstance();
+  // A button with no address to open is not offered.
+  if (url.empty() && rateButton.alive()) rateButton->SetActive(false);
 }
 
 void SplashPanel::Start() {
@@ -41,18 +46,12 @@ void SplashPanel::ShowMusicState() {
 }
 
 void SplashPanel::SetMusic() {
-  SoundController::SetMusicOn(!SoundController::IsMusicOn());
-  if (SoundController* music = SoundController::instance.get()) {
-    if (SoundController::IsMusicOn())
-      music->Play();
-    else
-      music->Stop();
-  }
+  SoundController::SwitchMusic(!SoundController::IsMusicOn());
   ShowMusicState();
 }
 
 void SplashPanel::RateMe() {
-  if (!url.empty()) engine::Application::OpenURL(url);
+  LinkNotice::OpenAddress(notice.get(), url);
 }
 
 void SplashPanel::ButtonMenu() {
@@ -60,7 +59,13 @@ void SplashPanel::ButtonMenu() {
 }
 
 void SplashPanel::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::ESCAPE)) engine::Application::Quit();
+  // The music may have been switched in the settings window.
+  ShowMusicState();
+  if (!engine::Input::GetKeyDown(engine::KeyCode::ESCAPE)) return;
+  if (settings.alive() && settings->open())
+    settings->ButtonClose();  // back closes the window first
+  else
+    engine::Application::Quit();
 }
 
 }  // namespace game

@@ -116,9 +116,9 @@ void TimeWindow::SaveStar(int level, float remainTime) {
 void TimeWindow::StoreStar(int level, int star) {
   earnedStar_ = star;
   // The level select shows the stored value as the level's best rating: a slower finish
-  // later does not take it away.
-  const std::string key = GameManager::StarKey(level);
-  if (earnedStar_ > engine::Settings::GetInt(key, -1)) engine::Settings::SetInt(key, earnedStar_);
+  // later does not take it away. It is compared with the stored rating as it is written,
+  // so a better one another instance stored meanwhile stays too.
+  engine::Settings::RaiseInt(GameManager::StarKey(level), earnedStar_);
 }
 
 }  // namespace game

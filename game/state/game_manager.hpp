@@ -40,6 +40,8 @@ class GameManager : public engine::Component {
   static std::string StarKey(int level);
   static constexpr const char* kMusicKey = "Music";
   static constexpr const char* kColorKey = "Color";
+  // 1: sound effects on (missing: on); 0: off.
+  static constexpr const char* kEffectsKey = "Effects";
 
   // Creates the manager when no live one exists (a screen or level opened directly).
   static void EnsureInstance();

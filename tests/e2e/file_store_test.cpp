@@ -243,8 +243,9 @@ TEST(StoreFileCrashTest, EightWritersAtOnceAndKillsLeaveOneWholeRecord) {
   const std::vector<std::string> records = {
       "{\"gold\":1,\"pad\":\"" + std::string(200000, 'a') + "\"}",
       "{\"gold\":2,\"pad\":\"" + std::string(300000, 'b') + "\"}"};
-  const std::vector<fs::path> inputs = {data.Write("../small.json", records[0]),
-                                        data.Write("../large.json", records[1])};
+  TempDir inputsDir;  // of this run alone: parallel runs must not share the inputs
+  const std::vector<fs::path> inputs = {inputsDir.Write("small.json", records[0]),
+                                        inputsDir.Write("large.json", records[1])};
   std::mt19937 rng(std::random_device{}());
   int failed = 0, killed = 0;
   for (int round = 0; round < 12; ++round) {
@@ -284,8 +285,6 @@ TEST(StoreFileCrashTest, EightWritersAtOnceAndKillsLeaveOneWholeRecord) {
       << run.err;
   for (auto& entry : fs::directory_iterator(data.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-  fs::remove(inputs[0]);
-  fs::remove(inputs[1]);
 }
 
 // Under a file-size limit the game's saves fail with error lines and the game ends as

@@ -1,7 +1,8 @@
 // The shipped levels through the app: every recorded solution, started by the playing
 // screen, reaches the level-completed window in both modes (in countdown mode within its
 // time, with three stars stored), the assets pass the check, no level finishes by itself
-// or loses a ball in its first three seconds, each level's featured elements are needed
+// or loses a ball while a newcomer looks (the first five seconds, or twenty
+// where the balls wait for the first stroke), each level's featured elements are needed
 // by its solution, and no solution finishes another level. Levels are the
 // "Level<number>" scenes present; each has its solutions in assets/solutions
 // ("Level7.json", and other accepted ones as "Level7-2.json", ...) and an entry in
@@ -152,6 +153,25 @@ class LevelsTest : public ::testing::TestWithParam<int> {
     return find(screen);
   }
   int CountdownSeconds() const { return TimerSeconds("countDownTime"); }
+  // Whether the level's balls wait for the player's first finished stroke (its level
+  // set-up's ball holder says so).
+  bool WaitsForFirstStroke() const {
+    json scene = Scene();
+    for (auto& o : scene["objects"]) {
+      if (o.value("prefab", "") != "LevelSetup") continue;
+      for (auto& c : o.value("components", json::array()))
+        if (c.value("type", "") == "BallHolder") return c.value("holdUntilFirstStroke", false);
+    }
+    return false;
+  }
+  // Where the level places its balls.
+  std::vector<json> PlacedBalls() const {
+    std::vector<json> at;
+    json scene = Scene();
+    for (auto& o : scene["objects"])
+      if (o.value("prefab", "") == "Ball") at.push_back(o["transform"]["position"]);
+    return at;
+  }
   int CountInSeconds() const { return TimerSeconds("startDelayTime"); }
   // A replay of no input that runs the given number of frames from the first one.
   fs::path Idle(const std::string& file, int frames) {
@@ -219,20 +239,31 @@ TEST_P(LevelsTest, WithoutInputTheLevelDoesNotFinish) {
   EXPECT_EQ(r.err.find("reached \"finished\""), std::string::npos) << r.err;
 }
 
-// Time to read: with no input, three seconds after the level starts (in countdown mode
-// after the count-in too) nothing is decided, no window has come up, and every ball is
-// still in view.
-TEST_P(LevelsTest, WithoutInputNothingIsLostInTheFirstThreeSeconds) {
+// Time to read: with no input, nothing is decided, no window has come up, and every ball
+// is still in view, five seconds after the level starts (in countdown mode after the
+// count-in too) in a level that starts its balls at once, twenty seconds in a level whose
+// balls wait for the first stroke, and there every ball is still where it was placed.
+TEST_P(LevelsTest, WithoutInputNothingIsLostWhileTheNewcomerLooks) {
+  const bool waits = WaitsForFirstStroke();
+  if (Number() <= 5) {
+    EXPECT_TRUE(waits) << "the first levels leave the newcomer time to think";
+  }
   for (std::string mode : {"classic", "countdown"}) {
     SCOPED_TRACE(mode);
     // Classic mode starts the level in its first frame, countdown mode after the count-in.
-    const int frames = 3 * 60 + (mode == "countdown" ? 60 * CountInSeconds() : 0);
+    const int seconds = waits ? 20 : 5;
+    const int frames = seconds * 60 + (mode == "countdown" ? 60 * CountInSeconds() : 0);
     std::string dump = (scratch.path() / "dump.json").string();
     AppResult r =
         Run({"--replay", Idle("read.json", frames).string(), "--mode", mode, "--dump", dump});
     EXPECT_NE(r.err.find("reached nothing by frame"), std::string::npos) << r.out << r.err;
-    for (const char* window : {"LostBallWindow", "GameOverWindow", "LevelCompletedWindow"})
+    for (const char* window : {"LostBallWindow", "GameOverWindow", "LevelCompletedWindow"}) {
+      // A countdown as short as the wait may run out; the balls still wait.
+      if (waits && mode == "countdown" && std::string(window) == "GameOverWindow" &&
+          CountdownSeconds() <= seconds)
+        continue;
       EXPECT_FALSE(ShownInDump(dump, window)) << window;
+    }
 
     json state = ReadJson(dump);
     std::vector<json> balls, cameras;
@@ -251,12 +282,19 @@ TEST_P(LevelsTest, WithoutInputNothingIsLostInTheFirstThreeSeconds) {
     for (auto& c : cameras[0]["components"])
       if (c.value("type", "") == "Camera") halfH = c.value("orthographicSize", 0.0f);
     const float halfW = halfH * 9 / 16;  // the view is letterboxed to 9:16
+    std::vector<json> placed = PlacedBalls();
     for (auto& ball : balls) {
       json p = ball["transform"]["position"];
       EXPECT_LE(std::abs(p[0].get<float>() - view[0].get<float>()), halfW)
           << ball["name"] << " " << p;
       EXPECT_LE(std::abs(p[1].get<float>() - view[1].get<float>()), halfH)
           << ball["name"] << " " << p;
+      if (!waits) continue;
+      bool inPlace = std::any_of(placed.begin(), placed.end(), [&](const json& at) {
+        return std::abs(at[0].get<float>() - p[0].get<float>()) < 1e-4f &&
+               std::abs(at[1].get<float>() - p[1].get<float>()) < 1e-4f;
+      });
+      EXPECT_TRUE(inPlace) << ball["name"] << " moved to " << p;
     }
   }
 }

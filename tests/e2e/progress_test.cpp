@@ -2,9 +2,12 @@
 // finishes it, the finish (the level completed) and the next level's unlock are stored
 // together or not at all, and the store is never damaged (SCRIBBALL_CRASH_RUNS sets the
 // number of kills: a few dozen by default; run it with 500 or more by hand). Instances
-// started at once on one data folder all save.
+// started at once on one data folder all save. A store that another program holds when
+// the finish comes keeps the finish until it can store it (also while the game quits),
+// and a run that could not store it exits 3.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,5 +129,90 @@ TEST(FinishCrashTest, InstancesStartedAtOnceAllSaveTheirFinish) {
     }
     Stored s = ReadProgress(data.path());
     EXPECT_TRUE(s.completed && s.unlocked && !s.damaged);
+  }
+}
+
+namespace {
+
+// Another program's exclusive transaction on the store, held until Release.
+class HeldStore {
+ public:
+  explicit HeldStore(const std::filesystem::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~HeldStore() {
+    Release();
+    sqlite3_close(db_);
+  }
+  bool held() const { return held_; }
+  void Release() {
+    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+testing_support::AppResult ReplayLevel2(const std::filesystem::path& dataDir) {
+  std::string solution = (testing_support::SourceAssets() / "solutions" / "Level2.json").string();
+  return testing_support::RunProgram(
+      testing_support::AppPath(SCRIBBALL_APP_PATH),
+      {"--headless", "--data-dir", dataDir.string(), "--replay", solution});
+}
+
+}  // namespace
+
+// The store is held by another program from before the level starts. Released while the
+// game waits at quit (well after the run itself has ended), the finish is stored and the
+// run succeeds; held past that wait, the run says progress was lost and exits 3.
+TEST(BusyStoreTest, AFinishIsKeptUntilStoredAndARunThatLostItFails) {
+  engine::Log::SetEchoLevel(engine::LogLevel::ERROR);
+  TempDir data("scribball-busy");
+  const auto file = data.path() / "settings.db";
+  auto start = std::chrono::steady_clock::now();
+  auto first = ReplayLevel2(data.path());  // makes the store, and measures a run
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  auto length = std::chrono::steady_clock::now() - start;
+  std::filesystem::remove_all(data.path());
+  std::filesystem::create_directories(data.path());
+  {
+    engine::SettingsStore make(file);
+    make.SetInt("Music", 1);
+  }
+  auto completed = [&] {
+    engine::SettingsStore store(file);
+    return store.GetInt("CompletedCLASSIC2", 0) == 1 && store.GetInt("UnLockCLASSIC3", 0) == 1;
+  };
+
+  for (bool releasedInTime : {true, false}) {
+    SCOPED_TRACE(releasedInTime ? "released while the game quits" : "held past the wait");
+    HeldStore other(file);
+    ASSERT_TRUE(other.held());
+    testing_support::AppResult run;
+    std::thread game([&] { run = ReplayLevel2(data.path()); });
+    if (releasedInTime) {
+      // Past the run's own length and the single wait a commit makes, within the wait at
+      // quit (a run slower than the first one finds the store free while it plays, which
+      // must store the finish as well).
+      std::this_thread::sleep_for(length + std::chrono::milliseconds(3000));
+      other.Release();
+    }
+    game.join();
+    other.Release();
+    if (releasedInTime) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_TRUE(completed());
+    } else {
+      EXPECT_EQ(run.exitCode, 3) << run.err;
+      EXPECT_NE(run.err.find("could not be saved: progress is lost"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("scribball: progress could not be saved\n"), std::string::npos);
+      EXPECT_FALSE(completed());
+    }
+    engine::SettingsStore reset(file);
+    reset.SetInt("CompletedCLASSIC2", 0);
+    reset.SetInt("UnLockCLASSIC3", 0);
   }
 }

@@ -50,9 +50,8 @@ struct BodyState {
   float windowPeakSpeed = 0, windowPeakTurn = 0;
   int calmWindows = 0;
   // Set for each step with continuous collision: whether this body moves fast enough to need
-  // it, its pieces, and whether it is a body of many pieces whose contacts sit the
-  // continuous pass out (see WorldImpl::Spared); dirty: some of those contacts were updated
-  // again by the pass.
+  // it, its pieces, and whether it is a slow body whose contacts sit the continuous pass out
+  // (see WorldImpl::Spared); dirty: some of those contacts were updated again by the pass.
   bool continuous = false;
   std::size_t pieces = 0;
   bool spared = false, dirty = false;
@@ -105,9 +104,6 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Step(float dt);
   // Whether the coming step needs Box2D's continuous collision (see the definition).
   bool NeedsContinuousCollision(float dt);
-  // Bodies of at least this many pieces whose motion needs no continuous collision keep out
-  // of it (see Spared).
-  static constexpr std::size_t kManyPieces = 16;
   void DeliverNotifications();
   // After a step: puts groups of settled bodies to sleep (see PhysicsWorld).
   void SettleRestingGroups(float dt);

@@ -2,6 +2,8 @@
 // the file and the JSON path; what is taken stays within what Box2D and the loader can do.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <random>
 #include <string>
 
@@ -171,7 +173,8 @@ TEST(LoadBoundsTest, NestingAndRepeatedKeysAreRefusedWhileParsing) {
   // Nothing but brackets, far deeper than any file of ours.
   assets.Write("scenes/Brackets.json",
                "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
-  // The deepest tree the loader builds still parses.
+  // The deepest tree the loader builds still parses; the 257th key of one object does not
+  // ("type" and k0 to k255).
   std::string tree = R"({"name": "Leaf"})";
   for (int level = 0; level < 99; ++level) tree = R"({"name": "N", "children": [)" + tree + "]}";
   assets.Write("scenes/Tree.json", R"({"objects": [)" + tree + "]}");
@@ -180,12 +183,19 @@ TEST(LoadBoundsTest, NestingAndRepeatedKeysAreRefusedWhileParsing) {
   assets.Write("prefabs/Twice.json", R"({"name": "P", "tag": "x", "tag": "y"})");
   assets.Write("scenes/UsesPrefab.json", R"({"objects": [{"prefab": "Twice"}]})");
   assets.Write("resources/Twice.json", R"({"type": "ZoPool", "type": "ZoPool"})");
+  std::string keys;
+  for (int i = 0; i <= 256; ++i) keys += fmt::format(R"(, "k{}": 0)", i);
+  assets.Write("scenes/Keys.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Camera")" + keys + "}]}]}");
   assets.Write("scenes/Bytes.json", "{\"objects\": [{\"name\": \"\xff\xfe\x01\"}]}");
   Harness h(assets.path());
   std::string brackets = h.LoadScene("Brackets");
   EXPECT_TRUE(brackets.starts_with("assets/scenes/Brackets.json: /objects/0/0/0/")) << brackets;
   EXPECT_TRUE(brackets.ends_with(": nested deeper than 256 levels")) << brackets;
   EXPECT_EQ(h.LoadScene("Tree"), "");
+  EXPECT_EQ(h.LoadScene("Keys"),
+            "assets/scenes/Keys.json: /objects/0/components/0/k255: more than 256 keys in one "
+            "object");
   EXPECT_EQ(h.LoadScene("Twice"),
             "assets/scenes/Twice.json: /objects/0/name: key \"name\" given twice in one object");
   EXPECT_EQ(h.LoadScene("UsesPrefab"),

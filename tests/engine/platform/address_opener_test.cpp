@@ -107,3 +107,23 @@ TEST(AddressOpenerTest, DesktopOpenerStartsTheOpenerWithTheAddressAsOneArgument)
   EXPECT_FALSE(missing.Open(address));
   EXPECT_TRUE(Log::Contains("cannot start"));
 }
+
+TEST(AddressOpenerTest, AnOpenerThatEndsWithAnErrorCountsAsALateFailure) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    const char* script;
+    int failures;
+  };
+  for (const Case& c : {Case{"opens", "exit 0", 0}, Case{"no browser", "exit 3", 1},
+                        Case{"killed", "kill -9 $$", 1}}) {
+    SCOPED_TRACE(c.name);
+    auto program =
+        dir.Write(std::string("opener-") + c.name[0], "#!/bin/sh\n" + std::string(c.script) + "\n");
+    chmod(program.c_str(), 0755);
+    DesktopOpener opener(program.string());
+    ASSERT_TRUE(opener.Open("https://example.com/"));
+    opener.WaitForChildren();
+    EXPECT_EQ(opener.LateFailures(), c.failures);
+  }
+}

@@ -19,7 +19,12 @@ class DrawnHarness {
   // An empty data folder: a fresh one; a given one keeps what an earlier run stored.
   explicit DrawnHarness(const std::filesystem::path& assets = {}, int width = 540, int height = 960,
                         const std::filesystem::path& dataDir = {})
-      : harness(HarnessOptions{assets, dataDir}), backend(engine::BackendOptions{width, height}) {
+      : DrawnHarness(engine::BackendOptions{width, height}, assets, dataDir) {}
+  // Any backend options (the GL path off screen: gpu).
+  explicit DrawnHarness(const engine::BackendOptions& options,
+                        const std::filesystem::path& assets = {},
+                        const std::filesystem::path& dataDir = {})
+      : harness(HarnessOptions{assets, dataDir}), backend(options) {
     backend.Attach(harness.runtime());
   }
   engine::Runtime& runtime() { return harness.runtime(); }

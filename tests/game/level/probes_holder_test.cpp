@@ -94,6 +94,43 @@ TEST_F(ProbeTest, TheHolderKeepsTheBallsStillUntilTheLevelStarts) {
   EXPECT_EQ(Find("Fixed")->transform()->position(), (Vector3{4, 2, 0}));
 }
 
+// Held until the first finished stroke: the level start and a tap (a stroke too short to
+// keep) leave the balls on their ledge; the release of a real stroke lets them go in the
+// frame the stroke starts to fall.
+TEST_F(ProbeTest, TheHolderCanKeepTheBallsUntilTheFirstFinishedStroke) {
+  Json holder =
+      Node("Level", 0, 0, Json::array({{{"type", "BallHolder"}, {"holdUntilFirstStroke", true}}}));
+  Load(Json::array({{{"name", "Main Camera"},
+                     {"tag", "MainCamera"},
+                     {"components", Json::array({{{"type", "Camera"}}})}},
+                    holder,
+                    Ball("Ball", 0, 2),
+                    {{"prefab", "MousePointer"}},
+                    {{"prefab", "DrawingManager"}}}));
+  Step();
+  EventManager::StartLevel();
+  Step(20 * 60);
+  auto* ball = Get<engine::Rigidbody2D>("Ball");
+  EXPECT_TRUE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(Find("Ball")->transform()->position(), (Vector3{0, 2, 0}));
+  engine::ScriptedInput& pointer = *engine::Input::script();
+  pointer.PressAt({-2, -2});
+  pointer.Release();
+  Step(4);
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::KINEMATIC);  // a tap keeps no stroke
+  pointer.PressAt({-2, -2});
+  pointer.Hold(3);
+  pointer.DragTo({1, -2}, 20);
+  Step(24);
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::KINEMATIC);  // still being drawn
+  pointer.Release();
+  Step();
+  EXPECT_FALSE(Get<BallHolder>("Level")->holding());
+  EXPECT_EQ(ball->bodyType(), RigidbodyType2D::DYNAMIC);
+  Step(30);
+  EXPECT_LT(Find("Ball")->transform()->position().y, 1.5f);
+}
+
 TEST_F(ProbeTest, APressOnANoDrawingAreaBlinksItsOutlineWithASoftSound) {
   Load(Json::array(
       {Json{{"name", "Main Camera"},

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/screens/color_mark.hpp"
 #include "game/screens/level_button.hpp"
 #include "game/screens/level_scenes.hpp"
 #include "game/screens/menu_panel.hpp"
@@ -66,8 +70,21 @@ class MenuScreensTest : public screen_tests::ScreenTest {
     Step(3);
   }
   SoundController* Music() { return SoundController::instance.get(); }
+  // The title scene with these addresses behind its rate and more-games buttons.
+  void WithAddresses(const std::string& rate, const std::string& more) {
+    auto file = assets.path() / "scenes/SplashScene.json";
+    Json scene = Json::parse(std::ifstream(file));
+    for (Json& o : scene["objects"]) {
+      if (!o.contains("components")) continue;
+      for (Json& c : o["components"]) {
+        if (c["type"] == "SplashPanel") c["url"] = rate;
+        if (c["type"] == "ShowLinkGame") c["linkGame"] = more;
+      }
+    }
+    std::ofstream(file) << scene.dump(1);
+  }
   std::string MusicSprite() {
-    auto* image = Find("Canvas/MusicButton/Glyph")->GetComponent<engine::Image>();
+    auto* image = Find("Canvas/Buttons/MusicButton/Glyph")->GetComponent<engine::Image>();
     return image->sprite ? image->sprite->name : "";
   }
 };
@@ -173,7 +190,7 @@ TEST_F(MenuScreensTest, TheMusicSwitchStopsTheMusicAtOnceAndStaysOffOnTheNextSta
   EXPECT_EQ(MusicSprite(), "sound_on");
   d->MaybeSave("splash");
 
-  Click("Canvas/MusicButton");
+  Click("Canvas/Buttons/MusicButton");
   EXPECT_EQ(Stored("Music"), 0);
   EXPECT_FALSE(Music()->IsPlaying());
   EXPECT_EQ(MusicSprite(), "sound_off");
@@ -187,7 +204,7 @@ TEST_F(MenuScreensTest, TheMusicSwitchStopsTheMusicAtOnceAndStaysOffOnTheNextSta
   EXPECT_FALSE(Music()->IsPlaying());
   EXPECT_EQ(MusicStarts(), 0);
   EXPECT_EQ(MusicSprite(), "sound_off");
-  Click("Canvas/MusicButton");
+  Click("Canvas/Buttons/MusicButton");
   EXPECT_EQ(Stored("Music"), 1);
   EXPECT_TRUE(Music()->IsPlaying());
   d.reset();
@@ -232,23 +249,109 @@ TEST_F(MenuScreensTest, TheBackKeyWalksBackOneScreenAndQuitsFromTheTitle) {
   EXPECT_TRUE(rt().quitRequested());
 }
 
-TEST_F(MenuScreensTest, TheRateAndMoreGamesButtonsOpenTheirAddresses) {
+TEST_F(MenuScreensTest, TheTitleOffersOnlyButtonsWithAnAddressAndOpensEachOneItHolds) {
+  // As shipped: no placeholder addresses, so neither button is offered, and the row of
+  // the others stays centred.
   Open("SplashScene");
-  // Each button opens the address its own component holds, the one it holds now.
-  auto* splash = rt().FindObjectOfType<SplashPanel>();
-  auto* link = rt().FindObjectOfType<ShowLinkGame>();
-  ASSERT_NE(splash, nullptr);
-  ASSERT_NE(link, nullptr);
-  splash->url = "https://example.com/rate-this";
-  link->linkGame = "https://example.com/more-of-this";
-  Click("Canvas/RateButton");
-  Click("Canvas/MoreButton");
-  Click("Canvas/RateButton");
+  EXPECT_EQ(rt().FindObjectOfType<SplashPanel>()->url, "");
+  EXPECT_EQ(rt().FindObjectOfType<ShowLinkGame>()->linkGame, "");
+  EXPECT_FALSE(Shown("Canvas/Buttons/RateButton"));
+  EXPECT_FALSE(Shown("Canvas/Buttons/MoreButton"));
+  const engine::Rect music = Bounds("Canvas/Buttons/MusicButton"),
+                     settings = Bounds("Canvas/Buttons/SettingsButton");
+  EXPECT_NEAR(music.x + settings.x + settings.width, 1080, 1);
+
+  // With addresses set in the scene: each button opens its own.
+  WithAddresses("https://example.com/rate-this", "https://example.com/more-of-this");
+  Open("SplashScene");
+  EXPECT_TRUE(Shown("Canvas/Buttons/RateButton"));
+  Click("Canvas/Buttons/RateButton");
+  Click("Canvas/Buttons/MoreButton");
+  Click("Canvas/Buttons/RateButton");
   auto* recorder = engine::PlatformServices::Of(rt()).recorder();
   ASSERT_NE(recorder, nullptr);
   EXPECT_EQ(recorder->opened(), (std::vector<std::string>{"https://example.com/rate-this",
                                                           "https://example.com/more-of-this",
                                                           "https://example.com/rate-this"}));
+  EXPECT_FALSE(Shown("Canvas/Notice"));
+}
+
+TEST_F(MenuScreensTest, AnAddressThatCannotBeOpenedIsToldInOneLine) {
+  WithAddresses("https://example.com/rate-this", "https://example.com/more-of-this");
+  Open("SplashScene");
+  engine::PlatformServices::Of(rt()).recorder()->SetFailing(true);  // refused at once
+  Click("Canvas/Buttons/MoreButton");
+  EXPECT_TRUE(Shown("Canvas/Notice"));
+  EXPECT_EQ(TextOf("Canvas/Notice"), "Could not open the page.");
+  d->MaybeSave("title-address-failed");
+  Seconds(3.5f);
+  EXPECT_FALSE(Shown("Canvas/Notice"));
+
+  // Handed to an opener that then fails (no browser): told once it has ended.
+  d.reset();
+  screen_tests::ResetState();
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  rt().AddSystem(
+      std::make_unique<engine::PlatformServices>(std::make_unique<engine::DesktopOpener>("false")));
+  Open("SplashScene");
+  Click("Canvas/Buttons/RateButton");
+  EXPECT_TRUE(d->harness.StepUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return Shown("Canvas/Notice");
+      },
+      2000));
+}
+
+TEST_F(MenuScreensTest, TheSettingsWindowSwitchesMusicEffectsAndColourKeptAcrossStarts) {
+  const std::string w = "Canvas/SettingsWindow/Panel/";
+  testing_support::TempDir data("scribball-settings");
+  d.reset();
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 540, 960, data.path());
+  Open("SplashScene");
+  EXPECT_FALSE(Shown("Canvas/SettingsWindow"));
+  Click("Canvas/Buttons/SettingsButton");
+  ASSERT_TRUE(Shown("Canvas/SettingsWindow"));
+  EXPECT_EQ(TextOf(w + "MusicSwitch/Label"), "On");
+  EXPECT_EQ(TextOf(w + "EffectsSwitch/Label"), "On");
+  auto* mark = rt().FindObjectOfType<ColorMark>();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->marked(), 0);
+
+  Click(w + "MusicSwitch");
+  EXPECT_EQ(Stored("Music"), 0);
+  EXPECT_FALSE(Music()->IsPlaying());
+  EXPECT_EQ(TextOf(w + "MusicSwitch/Label"), "Off");
+  EXPECT_EQ(MusicSprite(), "sound_off");  // the title's own switch follows
+  Click(w + "EffectsSwitch");
+  EXPECT_EQ(Stored("Effects"), 0);
+  EXPECT_EQ(TextOf(w + "EffectsSwitch/Label"), "Off");
+  framework::ZoAudio::instance()->Load({"success"});
+  framework::ZoAudio::instance()->Play("success");
+  EXPECT_TRUE(Played().empty());
+  Click(w + "Color5");
+  EXPECT_EQ(Stored("Color"), 5);
+  EXPECT_EQ(mark->marked(), 5);
+  EXPECT_NEAR(Bounds(w + "Mark").center().x, Bounds(w + "Color5").center().x, 0.5f);
+  EXPECT_NEAR(Bounds(w + "Mark").center().y, Bounds(w + "Color5").center().y, 0.5f);
+  d->MaybeSave("settings-window");
+  Key(engine::KeyCode::ESCAPE);  // back closes the window, it does not quit
+  EXPECT_FALSE(Shown("Canvas/SettingsWindow"));
+  EXPECT_FALSE(rt().quitRequested());
+
+  // The next start keeps all three.
+  d.reset();
+  screen_tests::ResetState();
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path(), 540, 960, data.path());
+  Open("SplashScene");
+  Click("Canvas/Buttons/SettingsButton");
+  EXPECT_EQ(TextOf(w + "MusicSwitch/Label"), "Off");
+  EXPECT_EQ(TextOf(w + "EffectsSwitch/Label"), "Off");
+  EXPECT_EQ(rt().FindObjectOfType<ColorMark>()->marked(), 5);
+  EXPECT_TRUE(framework::ZoAudio::instance()->mute);
+  Click(w + "EffectsSwitch");
+  EXPECT_FALSE(framework::ZoAudio::instance()->mute);
+  d.reset();
 }
 
 TEST_F(MenuScreensTest, ThirtyLevelsSpreadOverPagesAndEachLevelHasOneTile) {

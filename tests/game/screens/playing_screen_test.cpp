@@ -1,8 +1,9 @@
 // The playing screen in a small level with real physics: the classic and countdown
 // starts, the finish by the ball and by a rewarded video, game over, the unlock of the
 // next level, the colour window, the buttons that change scenes, and the top bar that
-// keeps presses away from the drawing.
+// keeps presses away from the drawing; the line that says progress could not be saved.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,13 @@
 #include "engine/render/material.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/screens/color_mark.hpp"
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/stroke_undo.hpp"
 #include "game/screens/time_window.hpp"
+#include "game/screens/unsaved_progress_note.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
 using namespace game;
@@ -302,6 +305,36 @@ TEST_F(PlayingScreenTest, ChoosingAColourStoresItRecoloursTheLinesAndClosesTheWi
   EXPECT_FALSE(Shown(kColors));
   EXPECT_EQ(colors, std::vector<int>{3});
   EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PlayingScreenTest, TheColourWindowMarksTheColourInUse) {
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  engine::Settings::SetInt("Color", 42);  // outside the palette: the lines draw colour 0
+  OpenLevel("Level4");
+  Click(S + "TopBar/ColorButton");
+  auto* mark = rt().FindObjectOfType<ColorMark>();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->marked(), 0);
+  Click(kColors + "/Panel/Color3");
+  Click(S + "TopBar/ColorButton");
+  EXPECT_EQ(mark->marked(), 3);
+  EXPECT_TRUE(Shown(kColors + "/Panel/Mark"));
+  const engine::Rect at = Bounds(kColors + "/Panel/Mark"),
+                     swatch = Bounds(kColors + "/Panel/Color3");
+  EXPECT_NEAR(at.center().x, swatch.center().x, 0.5f);
+  EXPECT_NEAR(at.center().y, swatch.center().y, 0.5f);
+  EXPECT_GT(at.width, swatch.width);  // a frame round it, the swatch still seen
+  d->MaybeSave("colour-window-marked");
+}
+
+TEST_F(PlayingScreenTest, WithTheSoundEffectsOffAFinishPlaysNothing) {
+  d = std::make_unique<testing_support::DrawnHarness>(assets.path());
+  engine::Settings::SetInt("Effects", 0);
+  OpenLevel("Level4");
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  EXPECT_TRUE(Shown(kDone));
+  EXPECT_TRUE(Played().empty());
 }
 
 TEST_F(PlayingScreenTest, TheSkipButtonShowsOnlyWhenAVideoCanSkipToALockedLevel) {
@@ -753,6 +786,34 @@ TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesClearOfTheWallsAndTheTopBar)
   check(S + "Timer/CountIn");
   Seconds(3.5f);
   check(S + "Timer/Counter");
+}
+
+// Another program holds the settings store when the level is finished: the playing
+// screen says progress is not saved yet until the store is free again and the finish is
+// stored.
+TEST_F(PlayingScreenTest, AFinishNotYetSavedIsToldUntilItIsStored) {
+  const std::string note = S + "UnsavedProgress";
+  OpenLevel("Level4", {"CLASSIC", 0.5f});
+  Step();
+  EXPECT_FALSE(Shown(note));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(rt().settings().file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
+  Step(2);  // the finish's commit fails; the next frame shows the line
+  EXPECT_TRUE(Shown(note));
+  EXPECT_EQ(TextOf(note + "/Label"), UnsavedProgressNote::kRetrying);
+  d->MaybeSave("unsaved_progress");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // The next commit comes after a pause that keeps a held store from stalling frames.
+  for (int i = 0; i < 60 && Shown(note); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Step();
+  }
+  EXPECT_FALSE(Shown(note));
+  engine::SettingsStore fresh(rt().settings().file());
+  EXPECT_EQ(fresh.GetInt("CompletedCLASSIC4", 0), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the level-start and game-over events, the star thresholds and the stored rating.
 #include <gtest/gtest.h>
 
+#include "engine/storage/settings_store.hpp"
 #include "game/screens/time_window.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
@@ -141,6 +142,26 @@ TEST_F(TimeWindowTest, DefaultThresholdsGiveThreeStarsAndTheStoredRatingIsTheBes
   EventManager::FinishLevel(7);
   EXPECT_EQ(timer->earnedStar(), 0);
   EXPECT_EQ(Stored("Star7"), 2);
+}
+
+// Another instance of the game on the same data folder stored three stars after this one
+// opened the store: this one's slower finish keeps them.
+TEST_F(TimeWindowTest, ABetterRatingAnotherInstanceStoredMeanwhileStays) {
+  OpenTimer(1, 30, {10, 20});
+  EXPECT_EQ(Stored("Star7"), -1);
+  const std::filesystem::path file = rt().settings().file();
+  {
+    engine::SettingsStore other(file);
+    other.SetInt("Star7", 2);
+    ASSERT_TRUE(other.Commit());
+  }
+  Watch(1 + 15.5f);
+  EventManager::FinishLevel(7);
+  EXPECT_EQ(timer->earnedStar(), 1);
+  Step();
+  EXPECT_EQ(Stored("Star7"), 2);
+  engine::SettingsStore fresh(file);
+  EXPECT_EQ(fresh.GetInt("Star7", -1), 2);
 }
 
 TEST_F(TimeWindowTest, AFinishDuringTheCountInRatesZeroSecondsAndStillStartsTheLevel) {

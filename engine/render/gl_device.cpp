@@ -1,0 +1,354 @@
+#include "engine/render/gl_device.hpp"
+
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kPosition = 0, kColor = 1, kUv = 2;
+
+const char* const kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec4 aColor;
+attribute vec2 aUv;
+uniform vec3 uToClipX;
+uniform vec3 uToClipY;
+varying vec4 vColor;
+varying vec2 vUv;
+void main() {
+  vec3 p = vec3(aPosition, 1.0);
+  gl_Position = vec4(dot(uToClipX, p), dot(uToClipY, p), 0.0, 1.0);
+  vColor = aColor;
+  vUv = aUv;
+}
+)";
+
+const char* const kPlainShader = R"(
+varying vec4 vColor;
+void main() {
+  gl_FragColor = vColor;
+}
+)";
+
+// SDL's renderer modulates a texture by the vertex colour the same way.
+const char* const kTexturedShader = R"(
+uniform sampler2D uTexture;
+varying vec4 vColor;
+varying vec2 vUv;
+void main() {
+  gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
+// A band's rim fades over its last feather width: u is the place across the band (-1 to
+// 1 at the outer edges), v the edge's distance from the centre line in feather widths.
+const char* const kBandShader = R"(
+varying vec4 vColor;
+varying vec2 vUv;
+void main() {
+  gl_FragColor = vec4(vColor.rgb, vColor.a * clamp((1.0 - abs(vUv.x)) * vUv.y, 0.0, 1.0));
+}
+)";
+
+}  // namespace
+
+std::unique_ptr<GlDevice> GlDevice::Create(bool es, std::string& error) {
+  std::unique_ptr<GlDevice> device(new GlDevice());
+  if (!device->Build(es, error)) return nullptr;
+  return device;
+}
+
+bool GlDevice::Build(bool es, std::string& error) {
+  if (!gl_.Load()) {
+    error = "the GL context lacks entry points the drawing needs";
+    return false;
+  }
+  auto text = [&](GLenum name) {
+    const GLubyte* s = gl_.GetString(name);
+    return std::string(s ? reinterpret_cast<const char*>(s) : "");
+  };
+  // Bands of long strokes pass 65,536 vertices: indices are 32-bit (core in desktop GL and
+  // ES 3, an extension every WebGL 1 browser has).
+  std::string version = text(GL_VERSION);
+  description_ = version + ", " + text(GL_RENDERER);
+  if (es && version.rfind("OpenGL ES 3", 0) != 0 &&
+      (" " + text(GL_EXTENSIONS) + " ").find(" GL_OES_element_index_uint ") == std::string::npos) {
+    error = "no 32-bit indices (GL_OES_element_index_uint) on " + version;
+    return false;
+  }
+  const std::string prelude = es ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+  auto compile = [&](GLenum kind, const char* source) -> GLuint {
+    GLuint shader = gl_.CreateShader(kind);
+    std::string full = prelude + source;
+    const GLchar* src = full.c_str();
+    gl_.ShaderSource(shader, 1, &src, nullptr);
+    gl_.CompileShader(shader);
+    GLint ok = 0;
+    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+      error = std::string("a shader does not compile: ") + log;
+      gl_.DeleteShader(shader);
+      return 0;
+    }
+    return shader;
+  };
+  auto link = [&](Program& program, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
+    if (!fs) {
+      if (vs) gl_.DeleteShader(vs);
+      return false;
+    }
+    program.id = gl_.CreateProgram();
+    gl_.AttachShader(program.id, vs);
+    gl_.AttachShader(program.id, fs);
+    gl_.BindAttribLocation(program.id, kPosition, "aPosition");
+    gl_.BindAttribLocation(program.id, kColor, "aColor");
+    gl_.BindAttribLocation(program.id, kUv, "aUv");
+    gl_.LinkProgram(program.id);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint ok = 0;
+    gl_.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      gl_.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+      error = std::string("the shaders do not link: ") + log;
+      return false;
+    }
+    program.toClipX = gl_.GetUniformLocation(program.id, "uToClipX");
+    program.toClipY = gl_.GetUniformLocation(program.id, "uToClipY");
+    gl_.UseProgram(program.id);
+    gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
+    return true;
+  };
+  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader) || !link(band_, kBandShader))
+    return false;
+  gl_.GenBuffers(1, &streamVertices_);
+  gl_.GenBuffers(1, &streamIndices_);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Enable(GL_BLEND);
+  // SDL's blend mode: colour over what is there by alpha; alpha accumulates.
+  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  for (GLuint a : {kPosition, kColor, kUv}) gl_.EnableVertexAttribArray(a);
+  return true;
+}
+
+GlDevice::~GlDevice() {
+  if (!gl_.DeleteBuffers) return;  // never built
+  for (auto& [serial, m] : meshes_) {
+    gl_.DeleteBuffers(1, &m.vertices);
+    gl_.DeleteBuffers(1, &m.indices);
+  }
+  if (streamVertices_) gl_.DeleteBuffers(1, &streamVertices_);
+  if (streamIndices_) gl_.DeleteBuffers(1, &streamIndices_);
+  for (Program* p : {&plain_, &textured_, &band_})
+    if (p->id) gl_.DeleteProgram(p->id);
+  DropOffscreen();
+}
+
+void GlDevice::SetSize(int width, int height) {
+  width_ = width > 0 ? width : 1;
+  height_ = height > 0 ? height : 1;
+  gl_.Viewport(0, 0, width_, height_);
+}
+
+void GlDevice::DropOffscreen() {
+  if (framebuffer_) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteFramebuffers(1, &framebuffer_);
+  }
+  if (colorBuffer_) gl_.DeleteTextures(1, &colorBuffer_);
+  framebuffer_ = colorBuffer_ = 0;
+}
+
+bool GlDevice::UseOffscreen(int width, int height) {
+  DropOffscreen();
+  SetSize(width, height);
+  gl_.GenTextures(1, &colorBuffer_);
+  gl_.BindTexture(GL_TEXTURE_2D, colorBuffer_);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.GenFramebuffers(1, &framebuffer_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorBuffer_, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    DropOffscreen();
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect (&outside)[4]) {
+  auto color = [&](SDL_Color c) { gl_.ClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); };
+  gl_.Disable(GL_SCISSOR_TEST);
+  color(paper);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  color(bars);
+  for (const SDL_Rect& bar : outside)
+    if (bar.w > 0 && bar.h > 0) {
+      Clip(&bar);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+  gl_.Disable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::Clip(const SDL_Rect* clip) {
+  if (!clip) {
+    gl_.Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  gl_.Enable(GL_SCISSOR_TEST);
+  gl_.Scissor(clip->x, height_ - clip->y - clip->h, clip->w, clip->h);
+}
+
+void GlDevice::Use(const Program& program, const Affine2& move) {
+  if (current_ != &program) {
+    gl_.UseProgram(program.id);
+    current_ = &program;
+  }
+  // Target pixels (top-left origin) to clip space, after the move.
+  float sx = 2.0f / static_cast<float>(width_), sy = -2.0f / static_cast<float>(height_);
+  gl_.Uniform3f(program.toClipX, sx * move.ex.x, sx * move.ey.x, sx * move.origin.x - 1.0f);
+  gl_.Uniform3f(program.toClipY, sy * move.ex.y, sy * move.ey.y, sy * move.origin.y + 1.0f);
+}
+
+void GlDevice::Bind(unsigned vertices, unsigned indices) {
+  if (bound_ == vertices) return;
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vertices);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  constexpr GLsizei stride = sizeof(SDL_Vertex);
+  gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SDL_Vertex, position)));
+  gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(SDL_Vertex, color)));
+  gl_.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SDL_Vertex, tex_coord)));
+  bound_ = vertices;
+}
+
+const GlDevice::KeptMesh& GlDevice::Upload(const DrawList::Mesh& mesh) {
+  auto [it, made] = meshes_.try_emplace(mesh.serial);
+  KeptMesh& m = it->second;
+  m.lastPass = pass_;
+  if (!made) return m;
+  gl_.GenBuffers(1, &m.vertices);
+  gl_.GenBuffers(1, &m.indices);
+  bound_ = 0;
+  Bind(m.vertices, m.indices);
+  gl_.BufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(SDL_Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(int)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+  m.count = static_cast<int>(mesh.indices.size());
+  return m;
+}
+
+void GlDevice::Draw(const DrawList& list) {
+  static_assert(sizeof(int) == sizeof(GLuint));
+  const auto& vertices = list.vertices();
+  const auto& indices = list.indices();
+  if (!indices.empty()) {
+    // The stream is made anew each time: the old contents are let go, not waited for.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, streamVertices_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+    bound_ = 0;
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SDL_Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)),
+                   indices.data(), GL_STREAM_DRAW);
+  }
+  const Affine2 none;
+  for (const DrawList::Batch& b : list.batches()) {
+    if (b.mesh) {
+      const KeptMesh& m = Upload(*b.mesh);
+      Use(b.band ? band_ : plain_, b.move);
+      Bind(m.vertices, m.indices);
+      gl_.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      continue;
+    }
+    if (b.indexCount == 0) continue;
+    if (b.texture) {
+      Use(textured_, none);
+      gl_.BindTexture(GL_TEXTURE_2D, b.texture->gl);
+    } else {
+      Use(b.band ? band_ : plain_, none);
+    }
+    Bind(streamVertices_, streamIndices_);
+    gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(b.firstIndex * sizeof(int)));
+  }
+}
+
+TargetTexture GlDevice::CreateTexture(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return {};
+  TargetTexture t;
+  t.width = rgba->w;
+  t.height = rgba->h;
+  std::vector<uint8_t> pixels(static_cast<size_t>(t.width) * t.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < t.height; ++y)
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * t.width * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(t.width) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  gl_.GenTextures(1, &t.gl);
+  gl_.BindTexture(GL_TEXTURE_2D, t.gl);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Any size on WebGL 1: no mipmaps, edges clamped.
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+  return t;
+}
+
+void GlDevice::DeleteTexture(const TargetTexture& texture) {
+  if (texture.gl) gl_.DeleteTextures(1, &texture.gl);
+}
+
+void GlDevice::EndPass() {
+  std::erase_if(meshes_, [&](auto& kv) {
+    if (kv.second.lastPass == pass_) return false;
+    gl_.DeleteBuffers(1, &kv.second.vertices);
+    gl_.DeleteBuffers(1, &kv.second.indices);
+    if (bound_ == kv.second.vertices) bound_ = 0;
+    return true;
+  });
+}
+
+Picture GlDevice::Read() {
+  Picture p;
+  p.width = width_;
+  p.height = height_;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  p.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+  // GL's rows run bottom to top.
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* from = &rgba[static_cast<size_t>(height_ - 1 - y) * width_ * 4];
+    uint8_t* to = &p.rgb[static_cast<size_t>(y) * width_ * 3];
+    for (int x = 0; x < width_; ++x) {
+      to[x * 3] = from[x * 4];
+      to[x * 3 + 1] = from[x * 4 + 1];
+      to[x * 3 + 2] = from[x * 4 + 2];
+    }
+  }
+  return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Our own drawing path on OpenGL ES 2 / WebGL 1 (a desktop GL 2.1 context serves too):
+// the draw list's triangles of a frame go to the GPU in one stream of buffers and are
+// drawn in runs of one texture; a kept mesh (a finished stroke's band) is uploaded once
+// into buffers of its own and drawn with its move as a uniform. Blending, the feathered
+// rims and the colours are those of SDL's renderer, so both paths draw the same picture.
+//
+// Everything here runs with the context it was made in current; the framebuffer is the
+// context's own or an off-screen one (pictures without a window).
+//
+// Engine-internal: only the render target and the backends include it.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/affine.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/gl_functions.hpp"
+#include "engine/render/picture.hpp"
+#include "engine/render/render_target.hpp"
+
+namespace engine {
+
+class GlDevice {
+ public:
+  // On the context current now; es: an OpenGL ES (or WebGL) context, else desktop GL.
+  // Null with the reason when the context lacks what the path needs.
+  static std::unique_ptr<GlDevice> Create(bool es, std::string& error);
+  ~GlDevice();
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  // The size of the framebuffer drawn into, in pixels.
+  void SetSize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Draws into a framebuffer of its own of the size from now on; false when none can be made.
+  bool UseOffscreen(int width, int height);
+
+  // The whole framebuffer in paper and the bars (rectangles, top-left origin) over it.
+  void Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect (&outside)[4]);
+  // Drawing only inside the rectangle (top-left origin); null: everywhere.
+  void Clip(const SDL_Rect* clip);
+  void Draw(const DrawList& list);
+
+  TargetTexture CreateTexture(SDL_Surface* surface);
+  void DeleteTexture(const TargetTexture& texture);
+  // Kept meshes not drawn during a pass are let go at its end.
+  void BeginPass() { ++pass_; }
+  void EndPass();
+  size_t keptMeshes() const { return meshes_.size(); }
+  // The GL version and renderer.
+  const std::string& description() const { return description_; }
+
+  // What the framebuffer holds now.
+  Picture Read();
+
+ private:
+  struct Program {
+    unsigned id = 0;
+    int toClipX = -1, toClipY = -1;
+  };
+  struct KeptMesh {
+    unsigned vertices = 0, indices = 0;
+    int count = 0;
+    uint64_t lastPass = 0;
+  };
+  GlDevice() = default;
+  bool Build(bool es, std::string& error);
+  void Use(const Program& program, const Affine2& move);
+  void Bind(unsigned vertices, unsigned indices);
+  const KeptMesh& Upload(const DrawList::Mesh& mesh);
+  void DropOffscreen();
+
+  GlFunctions gl_;
+  Program plain_, textured_, band_;
+  const Program* current_ = nullptr;
+  unsigned streamVertices_ = 0, streamIndices_ = 0;
+  size_t streamVertexBytes_ = 0, streamIndexBytes_ = 0;
+  unsigned bound_ = 0;  // the vertex buffer the attributes point into
+  unsigned framebuffer_ = 0, colorBuffer_ = 0;
+  int width_ = 1, height_ = 1;
+  std::unordered_map<uint64_t, KeptMesh> meshes_;
+  uint64_t pass_ = 0;
+  std::string description_;
+};
+
+}  // namespace engine
