@@ -9,6 +9,15 @@ mergeInto(LibraryManager.library, {
     return (typeof devicePixelRatio === "number" && devicePixelRatio) || 1.0;
   },
 
+  // A file's fsync would copy the whole data folder to the browser's storage while the
+  // game waits (Asyncify), from deep inside SQLite. The page copies the folder itself after
+  // every settings commit, when it is hidden and when the game ends (page.js), so fsync
+  // returns at once, and only the frame loop's wait below needs Asyncify.
+  fd_sync__sig: "ii",
+  fd_sync: function (fd) {
+    return 0;
+  },
+
   // The frame loop's wait: the game sleeps until the browser's next animation frame, so
   // each game frame is drawn in one shown frame. The page hears the time of each.
   scribball_wait_frame__sig: "v",
