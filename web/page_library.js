@@ -20,12 +20,15 @@ mergeInto(LibraryManager.library, {
 
   // The frame loop's wait: the game sleeps until the browser's next animation frame, so
   // each game frame is drawn in one shown frame. The page hears the time of each.
+  // The wake runs as the runtime's own callbacks do, so that a game that ends after it
+  // exits (and the page hears onExit).
   scribball_wait_frame__sig: "v",
+  scribball_wait_frame__deps: ["$callUserCallback"],
   scribball_wait_frame: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       requestAnimationFrame(function (time) {
         if (Module.onShownFrame) Module.onShownFrame(time);
-        wakeUp();
+        callUserCallback(wakeUp);
       });
     });
   },
