@@ -24,6 +24,7 @@ extern "C" void scribball_wait_frame();
 #include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_fullscreen.hpp"
 #include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/gl_device.hpp"
@@ -39,11 +40,14 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software)
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software,
+                bool fullscreen)
       : window_(window),
         renderer_(renderer),
         gl_(std::move(gl)),
-        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)) {
+        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)),
+        fullscreen_(window) {
+    fullscreen_.Set(fullscreen);
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
     if (software) {
@@ -228,8 +232,7 @@ class WindowBackend : public Backend {
   }
 
   void ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_.Toggle();
     UpdateScreenSize();
   }
 
@@ -324,6 +327,7 @@ class WindowBackend : public Backend {
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
+  WindowFullscreen fullscreen_;
   Uint64 last_ = 0;
   std::chrono::steady_clock::time_point beat_;  // the start of the current frame's turn
   bool first_ = true;
@@ -373,7 +377,6 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool wantGl = !asked || !*asked;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (wantGl ? SDL_WINDOW_OPENGL : 0);
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.width), std::max(1, options.height), flags);
@@ -388,7 +391,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     if (gl.context) {
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
-      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false);
+      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false,
+                                             options.fullscreen);
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -407,7 +411,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     software = std::string(info.name) == "software";
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
-  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software);
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software,
+                                         options.fullscreen);
 }
 
 }  // namespace engine

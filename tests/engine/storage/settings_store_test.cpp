@@ -159,6 +159,57 @@ TEST_F(SettingsStoreTest, CorruptPagesBehindAGoodHeaderAreMovedAside) {
   EXPECT_EQ(store.GetInt("after", 0), 2);
 }
 
+// Random bytes over one page of a store of 3,000 values: the file is moved aside as before,
+// and every row still readable in it comes back in the fresh store, with one warning
+// that says how many were kept and lost. Whichever page it is (the table's, its index's,
+// an inner one), the lost values are at most a page's worth and every kept value is right.
+TEST_F(SettingsStoreTest, OneDamagedPageLosesOnlyItsOwnRows) {
+  constexpr int kRows = 3000;
+  {
+    SettingsStore store(file);
+    for (int i = 0; i < kRows; ++i) store.SetInt("CompletedCLASSIC" + std::to_string(i), i);
+  }
+  const std::string whole = ReadAll(file);
+  const size_t pages = whole.size() / 4096;
+  ASSERT_GT(pages, 20u);
+  std::mt19937 rng(11);
+  for (size_t page : {size_t{1}, size_t{2}, pages / 3, pages / 2, pages - 2, pages - 1}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    for (auto& aside : MovedAside(dir.path())) std::filesystem::remove(aside);
+    std::string damaged = whole;
+    for (size_t i = page * 4096; i < (page + 1) * 4096; ++i) damaged[i] = static_cast<char>(rng());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    Log::Clear();
+    int kept = 0, someKept = -1;
+    {
+      SettingsStore store(file);
+      EXPECT_TRUE(store.persistent());
+      for (int i = 0; i < kRows; ++i) {
+        int v = store.GetInt("CompletedCLASSIC" + std::to_string(i), -1);
+        if (v == -1) continue;
+        EXPECT_EQ(v, i);
+        ++kept;
+        someKept = i;
+      }
+      EXPECT_GE(kept, kRows - 200);
+      ASSERT_EQ(Warnings().size(), 1u);
+      EXPECT_NE(Warnings()[0].find("was moved to"), std::string::npos);
+      EXPECT_NE(Warnings()[0].find(std::to_string(kept) + " saved value(s) were read back"),
+                std::string::npos)
+          << Warnings()[0];
+      EXPECT_NE(Warnings()[0].find(", " + std::to_string(kRows - kept) + " lost"),
+                std::string::npos)
+          << Warnings()[0];
+    }
+    EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    Log::Clear();
+    SettingsStore again(file);  // what was read back is stored for good
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(again.GetInt("CompletedCLASSIC" + std::to_string(someKept), -1), someKept);
+  }
+}
+
 TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
   // A plain file where the folder should be: nothing below it can be created, even by
   // a privileged user.
