@@ -204,8 +204,12 @@ std::unordered_set<uint64_t> FreePages(const std::vector<std::string_view>& page
 }
 
 std::string ReadUpTo(const std::filesystem::path& file, size_t most) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec) return {};
   std::ifstream in(file, std::ios::binary);
-  std::string out(most, '\0');
+  std::string out(static_cast<size_t>(std::min<uintmax_t>(size, most)), '\0');
   in.read(out.data(), static_cast<std::streamsize>(most));
   out.resize(static_cast<size_t>(in.gcount()));
   return out;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/reflection.hpp"
+#include "engine/core/scene_object.hpp"  // the reading of the references to the labels
 #include "engine/ui/text.hpp"
 #include "game/screens/time_window.hpp"
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <random>
@@ -208,6 +209,59 @@ TEST_F(SettingsStoreTest, OneDamagedPageLosesOnlyItsOwnRows) {
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(again.GetInt("CompletedCLASSIC" + std::to_string(someKept), -1), someKept);
   }
+}
+
+// RaiseInt keeps the higher of the stored value and the new one, compared when it is
+// committed: with another instance's value stored meanwhile as well.
+TEST_F(SettingsStoreTest, RaiseIntKeepsTheHigherValueAsStored) {
+  SettingsStore store(file);
+  store.RaiseInt("Star1", 1);
+  store.RaiseInt("Star1", 0);  // lower, in the same frame
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(store.GetInt("Star1", -1), 1);
+  {
+    SettingsStore other(file);
+    other.SetInt("Star1", 2);
+    other.SetInt("Star2", 2);
+  }
+  store.RaiseInt("Star1", 1);
+  store.RaiseInt("Star2", 0);
+  store.SetInt("Star3", 2);
+  store.RaiseInt("Star3", 1);  // after a plain write: the higher one, written plainly
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(store.GetInt("Star1", -1), 2);  // read back from the database
+  EXPECT_EQ(store.GetInt("Star2", -1), 2);
+  SettingsStore fresh(file);
+  EXPECT_EQ(fresh.GetInt("Star1", -1), 2);
+  EXPECT_EQ(fresh.GetInt("Star3", -1), 2);
+}
+
+// Another program holds the database: a commit fails and keeps its writes (RETRYING);
+// Flush waits its bound and then gives them up with an error (LOST); a store that is not
+// persistent loses what is written too.
+TEST_F(SettingsStoreTest, WritesAStoreCannotTakeAreTold) {
+  SettingsStore store(file);
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::SAVED);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("CompletedCLASSIC2", 1);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::RETRYING);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.Flush(std::chrono::milliseconds(300)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::LOST);
+  EXPECT_EQ(Log::Texts(LogLevel::ERROR).size(), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  dir.Write("blocked", "a file");
+  SettingsStore memory(dir.path() / "blocked" / "settings.db");
+  memory.SetInt("k", 1);
+  EXPECT_EQ(memory.saveState(), SettingsStore::SaveState::SAVED);  // not written yet
+  memory.Commit();
+  EXPECT_EQ(memory.saveState(), SettingsStore::SaveState::LOST);
 }
 
 TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
