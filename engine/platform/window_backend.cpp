@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// The page's wait for its next shown frame (web/page_library.js).
+extern "C" void scribball_wait_frame();
 #endif
 
 #include <algorithm>
@@ -88,10 +90,9 @@ class WindowBackend : public Backend {
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 #ifdef __EMSCRIPTEN__
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
-    // A page must hand control back to the browser every frame, or it never draws.
-    emscripten_sleep(
-        elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+    // A page must hand control back to the browser every frame, or it never draws; it
+    // waits for the browser's next animation frame, which is the display's pace.
+    scribball_wait_frame();
 #else
     // A timed sleep to the frame's turn, not a spin: the thread gives its core back. The turns
     // keep a 60 Hz beat, so a sleep that ends late shortens the next one; a frame that ran
@@ -123,7 +124,8 @@ class WindowBackend : public Backend {
       SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
-    // end of its wait to here (its tests read them).
+    // end of its wait to here (its tests read them; the time from one shown frame to the
+    // next is the page's own figure, web/page_library.js).
     double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
     std::string scene = runtime.activeSceneName();
@@ -131,7 +133,7 @@ class WindowBackend : public Backend {
         {
           Module.scene = UTF8ToString($0);
           Module.frames = (Module.frames || 0) + 1;
-          const times = Module.frameTimes || (Module.frameTimes = []);
+          const times = Module.workTimes || (Module.workTimes = []);
           times.push($1);
           if (times.length > 600) times.shift();
         },
@@ -361,6 +363,11 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The frame loop's wait hands each frame to the browser; SDL need not yield again in
+  // every present.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   DesktopAllocations desktop;  // opening the display, the window and the GL driver
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
