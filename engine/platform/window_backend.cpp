@@ -14,6 +14,7 @@ extern "C" void scribball_wait_frame();
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -55,6 +56,10 @@ class WindowBackend : public Backend {
       // into a texture and scale it down, as the headless backend does.
       target_->beforeDraw = [this] { BeginSupersampled(); };
       target_->afterDraw = [this] { EndSupersampled(); };
+    } else if (gl_.context) {
+      // The GL driver keeps allocations made while it draws (its shader and state caches).
+      target_->beforeDraw = [this] { drawing_.emplace(); };
+      target_->afterDraw = [this] { drawing_.reset(); };
     }
   }
 
@@ -150,7 +155,13 @@ class WindowBackend : public Backend {
       error = "nothing to draw with (the backend is not attached)";
       return false;
     }
-    if (GlDevice* gl = target_->gl()) return SavePng(gl->Read(), file, error);
+    if (GlDevice* gl = target_->gl()) {
+      auto read = [gl] {
+        DesktopAllocations desktop;  // the driver's read-back buffers
+        return gl->Read();
+      };
+      return SavePng(read(), file, error);
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -327,6 +338,7 @@ class WindowBackend : public Backend {
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
+  std::optional<DesktopAllocations> drawing_;  // held while the GL path draws a frame
   WindowFullscreen fullscreen_;
   Uint64 last_ = 0;
   std::chrono::steady_clock::time_point beat_;  // the start of the current frame's turn
