@@ -1,5 +1,6 @@
 #include "app/cli.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/shown_text.hpp"
@@ -62,10 +63,13 @@ const Flag* FindFlag(const std::string& name) {
   return nullptr;
 }
 
-// An argument as shown in a message: the first 100 bytes, escaped.
+// An argument as shown in a message: escaped, and cut to about 100 characters of the
+// escaped text (a control character takes six).
 std::string Quote(const std::string& s) {
-  std::string shown = engine::QuotedText(std::string_view(s).substr(0, 100));
-  return s.size() > 100 ? shown.insert(shown.size() - 1, "...") : shown;
+  size_t n = std::min<size_t>(s.size(), 100);
+  std::string shown = engine::QuotedText(std::string_view(s).substr(0, n));
+  while (shown.size() > 102) shown = engine::QuotedText(std::string_view(s).substr(0, --n));
+  return n < s.size() ? shown.insert(shown.size() - 1, "...") : shown;
 }
 
 }  // namespace

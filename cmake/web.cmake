@@ -10,6 +10,13 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${SCRIBBALL_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${SCRIBBALL_WEB_DEPS}")
 
+# The page is built for size: its wasm travels to every first visit, and the frame work
+# measured the same at this level as at -O3. SCRIBBALL_WEB_OPTIMIZE=-O3 builds the other.
+set(SCRIBBALL_WEB_OPTIMIZE "-Oz" CACHE STRING "Optimisation level of the web build")
+set(CMAKE_C_FLAGS_RELEASE "${SCRIBBALL_WEB_OPTIMIZE} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${SCRIBBALL_WEB_OPTIMIZE} -DNDEBUG")
+add_link_options(${SCRIBBALL_WEB_OPTIMIZE})
+
 # C++ exceptions are part of the game's error handling (load errors), so they stay on.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

@@ -42,10 +42,13 @@
 #include "game/screens/pop_in.hpp"
 #include "game/screens/settings_window.hpp"
 #include "game/screens/show_link_game.hpp"
+#include "game/screens/solution_hint.hpp"
 #include "game/screens/sound_controller.hpp"
 #include "game/screens/splash_panel.hpp"
+#include "game/screens/star_needs.hpp"
 #include "game/screens/stroke_undo.hpp"
 #include "game/screens/time_window.hpp"
+#include "game/screens/tutorial_hint.hpp"
 #include "game/state/color_data.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/target_score.hpp"
@@ -98,6 +101,9 @@ void RegisterGameTypes() {
   engine::RegisterType<UnsavedProgressNote>();
   engine::RegisterType<LastLevelNote>();
   engine::RegisterType<BannerClearance>();
+  engine::RegisterType<SolutionHint>();
+  engine::RegisterType<TutorialHint>();
+  engine::RegisterType<StarNeeds>();
   engine::RegisterType<ColorMark>();
   engine::RegisterType<LinkNotice>();
   engine::RegisterType<SettingsWindow>();

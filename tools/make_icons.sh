@@ -12,3 +12,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$dir/scribball.png"
 done
 rsvg-convert -w 64 -h 64 "$svg" -o assets/resources/sprites/window_icon.png
+# The web page's icons: the home-screen size the manifest names beside 512, and the
+# full-bleed form for launchers that cut icons to their own shape.
+rsvg-convert -w 192 -h 192 "$svg" -o web/icon-192.png
+rsvg-convert -w 512 -h 512 web/icon-maskable.svg -o web/icon-maskable-512.png

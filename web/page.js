@@ -1,6 +1,8 @@
-// The page around the game: starts it with the arguments the address asks for, keeps its
-// data folder in the browser's storage, gives it the back button and sound, and keeps the
-// browser from scrolling or zooming while a finger draws.
+// The page around the game: downloads it under one progress bar, starts it with the
+// arguments the address asks for, keeps its data folder in the browser's storage, sizes
+// its picture and its render scale, gives it the back button, full screen and sound,
+// keeps the browser from scrolling or zooming while a finger draws, and installs the
+// service worker that lets it play offline.
 //
 // Address options: ?scene=NAME opens a scene directly, ?mode=classic|countdown picks the
 // mode of a level opened so, ?replay=NAME plays the recorded solution NAME (a level's
@@ -8,14 +10,101 @@
 (function () {
   "use strict";
   const canvas = document.getElementById("canvas");
-  const status = document.getElementById("status");
+  const loading = document.getElementById("loading");
+  const fill = document.getElementById("fill");
+  const loadingLine = document.getElementById("loading-line");
   const params = new URLSearchParams(location.search);
   const name = /^[A-Za-z0-9_-]{1,64}$/;
+  // Written by the page's packer: each file's address (named by its content), its size
+  // and the bytes it takes over the wire (compressed).
+  const files = window.scribballFiles || {};
+  const address = (file) => (files[file] ? files[file].url : file);
 
+  // ---- The picture: 9:16, as large as the screen allows, centred on the paper. ----
+  function layout() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    let w = vw, h = (vw * 16) / 9;
+    if (h > vh) { h = vh; w = (vh * 9) / 16; }
+    canvas.style.width = Math.max(1, Math.floor(w)) + "px";
+    canvas.style.height = Math.max(1, Math.floor(h)) + "px";
+  }
+  layout();
+  // Added before the game's own listener, so the game reads the new size.
+  window.addEventListener("resize", layout);
+
+  // ---- The render scale. ----
+  // Canvas pixels per CSS pixel: the device's own ratio, but never more than puts 1080
+  // pixels across the picture (the width its layout is made for: more adds nothing
+  // readable). Then, while the shown frames of the last second run late (their mean
+  // interval above 18 ms, under 55 frames a second), it steps down by a fifth, a second
+  // apart, to no less than 1 (or the device's ratio where that is lower).
+  const deviceRatio = window.devicePixelRatio || 1;
+  const pictureWidth = () => parseFloat(canvas.style.width) || window.innerWidth;
+  let scale = Math.min(deviceRatio, Math.max(1, 1080 / pictureWidth()));
+  const floorScale = Math.min(deviceRatio, 1);
+  const shown = [];  // intervals between shown game frames, in ms
+  let lastShown = 0, checkAfter = 60;
+
+  function onShownFrame(time) {
+    if (lastShown) {
+      shown.push(time - lastShown);
+      if (shown.length > 600) shown.shift();
+    }
+    lastShown = time;
+    if (Module.frames >= 1 && !loading.hidden) {
+      loading.hidden = true;
+      Module.firstFrameMs = performance.now();
+    }
+    keepHistory();
+    if (--checkAfter > 0 || shown.length < 60 || document.visibilityState !== "visible") return;
+    checkAfter = 60;
+    const mean = shown.slice(-60).reduce((sum, t) => sum + t, 0) / 60;
+    if (mean > 18 && scale > floorScale) {
+      scale = Math.max(floorScale, scale * 0.8);
+      window.dispatchEvent(new Event("resize"));  // SDL reads the new scale on a resize
+    }
+  }
+
+  // ---- Downloads, under one bar. ----
+  const received = {};
+  function progress() {
+    let done = 0, total = 0;
+    for (const [file, info] of Object.entries(files)) {
+      if (!info.load) continue;
+      total += info.wire;
+      done += info.wire * Math.min(1, (received[file] || 0) / info.bytes);
+    }
+    const percent = total ? Math.floor((100 * done) / total) : 0;
+    fill.style.width = percent + "%";
+    loading.setAttribute("aria-valuenow", String(percent));
+    loadingLine.textContent = percent < 100 ? "Loading… " + percent + "%" : "Starting…";
+  }
+  function counted(file, response) {
+    if (!response.ok) throw new Error(file + ": " + response.status);
+    const reader = response.body.getReader();
+    received[file] = 0;
+    return new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) { controller.close(); return; }
+        received[file] += value.length;
+        progress();
+        controller.enqueue(value);
+      },
+    });
+  }
+  const fetchFile = (file) => fetch(address(file)).then((r) => counted(file, r));
+  const bytesOf = (file) => fetchFile(file).then((s) => new Response(s).arrayBuffer());
+  // The wasm compiles while it arrives.
+  const compiled = fetchFile("scribball.wasm").then((s) =>
+    WebAssembly.compileStreaming(new Response(s, { headers: { "Content-Type": "application/wasm" } })));
+  const packed = bytesOf("scribball.data");
+  const glue = bytesOf("scribball.js");
+  progress();
+
+  // ---- The game's arguments. ----
   const args = ["--assets", "/assets", "--data-dir", "/data"];
-  const w = Math.max(1, Math.round(window.innerWidth));
-  const h = Math.max(1, Math.round(window.innerHeight));
-  args.push("--size", w + "x" + h);
+  args.push("--size", parseInt(canvas.style.width, 10) + "x" + parseInt(canvas.style.height, 10));
   if (name.test(params.get("scene") || "")) args.push("--scene", params.get("scene"));
   if (/^(classic|countdown)$/.test(params.get("mode") || "")) args.push("--mode", params.get("mode"));
   if (name.test(params.get("replay") || ""))
@@ -28,8 +117,9 @@
     console.log(text);
   }
 
-  // The data folder lives in memory and is copied to the browser's storage after every
-  // change the game makes and when the page is hidden; one copy runs at a time.
+  // ---- The data folder. ----
+  // It lives in memory and is copied to the browser's storage after every change the game
+  // makes and when the page is hidden; one copy runs at a time.
   let syncing = false, again = false;
   function flush() {
     if (!Module.FS) return;
@@ -47,14 +137,48 @@
   });
   window.addEventListener("pagehide", flush);
 
-  // The browser's back button is the game's back key; the page keeps one entry of its own
-  // in the history so that back stays in the game.
-  history.replaceState({ scribball: "page" }, "");
-  history.pushState({ scribball: "game" }, "");
-  window.addEventListener("popstate", function () {
+  // ---- The back button. ----
+  // At the title, back leaves the page, as it leaves the game on a phone. Past the title
+  // the page keeps one entry of its own in the history, so that back reaches the game as
+  // its back key; the entry goes when the game returns to the title. The history never
+  // holds more than that one entry above the page's own.
+  const replaying = params.has("replay");
+  let guarded = false, ownBacks = 0;
+  function keepHistory() {
+    if (replaying || Module.exitStatus !== null) return;
+    const atTitle = !Module.scene || Module.scene === "SplashScene";
+    if (!atTitle && !guarded) {
+      history.pushState({ scribball: "screen" }, "");
+      guarded = true;
+    } else if (atTitle && guarded) {
+      guarded = false;
+      ownBacks++;
+      history.back();
+    }
+  }
+  window.addEventListener("popstate", function (e) {
+    if (ownBacks > 0) { ownBacks--; return; }
+    if (e.state && e.state.scribball === "screen") { guarded = true; return; }  // forward
+    if (!guarded) return;
+    guarded = false;
     if (Module._scribball_back) Module._scribball_back();
-    history.pushState({ scribball: "game" }, "");
   });
+
+  // ---- Touch: full screen on the first tap, sound, no browser gestures. ----
+  let askedFullScreen = false;
+  function firstTap(e) {
+    if (askedFullScreen || e.pointerType !== "touch") return;
+    askedFullScreen = true;
+    const root = document.documentElement;
+    if (document.fullscreenElement || !root.requestFullscreen) return;
+    if (window.matchMedia("(display-mode: fullscreen)").matches) return;
+    root.requestFullscreen({ navigationUI: "hide" }).then(function () {
+      if (screen.orientation && screen.orientation.lock)
+        screen.orientation.lock("portrait").catch(function () {});
+    }, function () {});
+  }
+  // A tap's end is what lets a page ask for full screen.
+  window.addEventListener("pointerup", firstTap, { capture: true, passive: true });
 
   // Browsers keep sound off until the player touches the page.
   function wake() {
@@ -64,10 +188,37 @@
   for (const type of ["pointerdown", "touchstart", "keydown"])
     window.addEventListener(type, wake, { capture: true, passive: true });
 
-  // No scrolling, zooming or text selection gestures over the game.
   for (const type of ["touchmove", "gesturestart", "dblclick"])
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+  // ---- The end of a run. ----
+  // A replay leaves its last picture in view with its verdict below it. A game that quits
+  // (a key at the title) leaves the page; where there is nothing to go back to, a screen
+  // with a button starts it again.
+  function ended(code) {
+    if (replaying) {
+      const verdict = document.getElementById("verdict");
+      verdict.textContent = code === 0 ? "Replay: outcome reached" : "Replay: outcome missed";
+      verdict.hidden = false;
+      return;
+    }
+    history.go(guarded ? -2 : -1);
+    setTimeout(function () {
+      document.getElementById("ended").hidden = false;
+      document.getElementById("again").addEventListener("click", function () { location.reload(); });
+    }, 400);
+  }
+
+  // ---- Offline. ----
+  // The service worker keeps every file of the page once it has shown its first frame (by
+  // then they are all in the browser's cache, so keeping them downloads nothing more).
+  function installWorker() {
+    if (!("serviceWorker" in navigator) || !files["sw.js"]) return;
+    navigator.serviceWorker.register(address("sw.js")).catch(function (err) {
+      console.warn("scribball: no offline play: " + err);
+    });
+  }
 
   window.Module = {
     arguments: args,
@@ -77,6 +228,16 @@
     print: line,
     printErr: line,
     scribballFlush: flush,
+    frameTimes: shown,
+    onShownFrame: onShownFrame,
+    renderScale: function () { return scale; },
+    locateFile: address,
+    getPreloadedPackage: function () { return Module.packedData; },
+    instantiateWasm: function (imports, done) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((i) => done(i, module)))
+        .catch((err) => line("scribball: the game cannot start: " + err));
+      return {};
+    },
     preRun: [function () {
       Module.FS.mkdir("/data");
       Module.FS.mount(Module.IDBFS, {}, "/data");
@@ -86,20 +247,21 @@
         Module.removeRunDependency("data");
       });
     }],
-    onRuntimeInitialized: function () { status.hidden = true; },
+    onRuntimeInitialized: function () { setTimeout(installWorker, 0); },
     onExit: function (code) {
       Module.exitStatus = code;
       flush();
-      if (params.has("replay")) {
-        // A replay leaves its last picture in view, with its verdict below it.
-        status.classList.add("verdict");
-        status.textContent = code === 0 ? "Replay: outcome reached" : "Replay: outcome missed";
-      } else {
-        status.textContent = "Thanks for playing. Tap to play again.";
-        status.addEventListener("click", function () { location.reload(); }, { once: true });
-      }
-      status.hidden = false;
+      ended(code);
     },
-    setStatus: function (text) { if (text) status.textContent = text; },
   };
+
+  // The glue starts once it and the packed files are here; the wasm may still arrive.
+  Promise.all([glue, packed]).then(function ([js, data]) {
+    Module.packedData = data;
+    const script = document.createElement("script");
+    script.src = URL.createObjectURL(new Blob([js], { type: "text/javascript" }));
+    document.body.appendChild(script);
+  }, function (err) {
+    loadingLine.textContent = "scribball could not load (" + err.message + "). Reload to try again.";
+  });
 })();

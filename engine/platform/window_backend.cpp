@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// The page's wait for its next shown frame (web/page_library.js).
+extern "C" void scribball_wait_frame();
 #endif
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "engine/platform/gl_context.hpp"
 #include "engine/platform/quit_signals.hpp"
 #include "engine/platform/screenshot.hpp"
+#include "engine/platform/window_fullscreen.hpp"
 #include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/gl_device.hpp"
@@ -37,11 +40,14 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software)
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software,
+                bool fullscreen)
       : window_(window),
         renderer_(renderer),
         gl_(std::move(gl)),
-        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)) {
+        target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)),
+        fullscreen_(window) {
+    fullscreen_.Set(fullscreen);
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
     if (software) {
@@ -84,10 +90,9 @@ class WindowBackend : public Backend {
     // (virtual displays, some compositors).
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 #ifdef __EMSCRIPTEN__
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
-    // A page must hand control back to the browser every frame, or it never draws.
-    emscripten_sleep(
-        elapsed < kFrameSeconds ? static_cast<unsigned>((kFrameSeconds - elapsed) * 1000.0) : 0);
+    // A page must hand control back to the browser every frame, or it never draws; it
+    // waits for the browser's next animation frame, which is the display's pace.
+    scribball_wait_frame();
 #else
     // A timed sleep to the frame's turn, not a spin: the thread gives its core back. The turns
     // keep a 60 Hz beat, so a sleep that ends late shortens the next one; a frame that ran
@@ -119,7 +124,8 @@ class WindowBackend : public Backend {
       SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
-    // end of its wait to here (its tests read them).
+    // end of its wait to here (its tests read them; the time from one shown frame to the
+    // next is the page's own figure, web/page_library.js).
     double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
     std::string scene = runtime.activeSceneName();
@@ -127,7 +133,7 @@ class WindowBackend : public Backend {
         {
           Module.scene = UTF8ToString($0);
           Module.frames = (Module.frames || 0) + 1;
-          const times = Module.frameTimes || (Module.frameTimes = []);
+          const times = Module.workTimes || (Module.workTimes = []);
           times.push($1);
           if (times.length > 600) times.shift();
         },
@@ -226,8 +232,7 @@ class WindowBackend : public Backend {
   }
 
   void ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_.Toggle();
     UpdateScreenSize();
   }
 
@@ -322,6 +327,7 @@ class WindowBackend : public Backend {
   SDL_Texture* big_ = nullptr;
   int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
+  WindowFullscreen fullscreen_;
   Uint64 last_ = 0;
   std::chrono::steady_clock::time_point beat_;  // the start of the current frame's turn
   bool first_ = true;
@@ -357,6 +363,11 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The frame loop's wait hands each frame to the browser; SDL need not yield again in
+  // every present.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   DesktopAllocations desktop;  // opening the display, the window and the GL driver
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
@@ -366,7 +377,6 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool wantGl = !asked || !*asked;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (wantGl ? SDL_WINDOW_OPENGL : 0);
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.width), std::max(1, options.height), flags);
@@ -381,7 +391,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     if (gl.context) {
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
-      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false);
+      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false,
+                                             options.fullscreen);
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -400,7 +411,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     software = std::string(info.name) == "software";
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
-  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software);
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software,
+                                         options.fullscreen);
 }
 
 }  // namespace engine

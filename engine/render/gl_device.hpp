@@ -76,10 +76,9 @@ class GlDevice {
   void DropOffscreen();
 
   GlFunctions gl_;
-  Program plain_, textured_, band_;
+  Program plain_, textured_;
   const Program* current_ = nullptr;
   unsigned streamVertices_ = 0, streamIndices_ = 0;
-  size_t streamVertexBytes_ = 0, streamIndexBytes_ = 0;
   unsigned bound_ = 0;  // the vertex buffer the attributes point into
   unsigned framebuffer_ = 0, colorBuffer_ = 0;
   int width_ = 1, height_ = 1;

@@ -12,7 +12,7 @@ struct NamedShape {
   const char* name;
   ShapeKind kind;
 };
-constexpr std::array<NamedShape, 30> kShapes{{
+constexpr std::array<NamedShape, 32> kShapes{{
     {"circle", ShapeKind::CIRCLE},
     {"ball", ShapeKind::BALL},
     {"box", ShapeKind::BOX},
@@ -43,6 +43,8 @@ constexpr std::array<NamedShape, 30> kShapes{{
     {"levels", ShapeKind::LEVELS},
     {"pause", ShapeKind::PAUSE},
     {"gear", ShapeKind::GEAR},
+    {"bulb", ShapeKind::BULB},
+    {"hand", ShapeKind::HAND},
 }};
 
 int Segments(float radiusPixels, float angle) {
@@ -290,6 +292,28 @@ std::vector<ShapePart> BuildShape(ShapeKind kind, Vector2 size, float cornerRadi
         b.Fill({out * 0.26f - side * 0.08f, out * 0.44f - side * 0.06f, out * 0.44f + side * 0.06f,
                 out * 0.26f + side * 0.08f});
       }
+      break;
+    }
+    case ShapeKind::BULB:
+      // A light bulb: the glass, its neck and the screw base in two rings.
+      b.Fill(b.Ellipse({0, 0.12f}, {0.27f, 0.27f}));
+      b.Fill({{-0.15f, -0.06f}, {0.15f, -0.06f}, {0.11f, -0.22f}, {-0.11f, -0.22f}});
+      b.Stroke({{-0.11f, -0.29f}, {0.11f, -0.29f}}, 0.07f);
+      b.Stroke({{-0.07f, -0.39f}, {0.07f, -0.39f}}, 0.07f);
+      b.Fill(b.Ellipse({-0.09f, 0.2f}, {0.06f, 0.08f})).lighten = 0.6f;
+      break;
+    case ShapeKind::HAND: {
+      // A hand pointing up: the index finger, the fist with the other fingers folded,
+      // the thumb along its side; a dark rim so it reads on paper and on walls.
+      std::vector<Vector2> fist = b.RoundedRect({0.2f * size.x, 0.19f * size.y}, unit * 0.09f);
+      for (auto& p : fist) p = p + b.Map({0.06f, -0.24f});
+      b.Stroke({{-0.12f, 0.4f}, {-0.12f, -0.1f}}, 0.19f).darken = 0.55f;
+      b.Stroke({{-0.24f, -0.2f}, {-0.32f, -0.02f}}, 0.17f).darken = 0.55f;
+      b.StrokeReal(fist, unit * 0.05f, true).darken = 0.55f;
+      b.FillReal(fist);
+      b.Stroke({{-0.12f, 0.4f}, {-0.12f, -0.1f}}, 0.13f);
+      b.Stroke({{-0.24f, -0.2f}, {-0.32f, -0.02f}}, 0.11f);
+      for (float x : {0.02f, 0.14f}) b.Stroke({{x, -0.12f}, {x, -0.2f}}, 0.03f).darken = 0.35f;
       break;
     }
     case ShapeKind::CROSS:

@@ -40,13 +40,16 @@ enum class ShapeKind {
   UNDO,
   LEVELS,
   PAUSE,
-  GEAR
+  GEAR,
+  BULB,
+  HAND
 };
 
 // "circle", "ball", "box", "rounded_box", "capsule", "triangle", "star", "key", "lock",
 // "check", "ring", "arrow_up", "arrow_down", "arrow_updown", "arrow_left", "arrow_right",
 // "dashed_box", "cup", "glow", "menu", "restart", "play", "skip", "sound_on", "sound_off",
-// "cross", "undo", "levels", "pause", "gear".
+// "cross", "undo", "levels", "pause", "gear", "bulb", "hand" (pointing up, the fingertip at
+// (-0.12, 0.47) of its box).
 std::optional<ShapeKind> FindShape(const std::string& name);
 const char* ShapeName(ShapeKind kind);
 std::vector<std::string> ShapeNames();

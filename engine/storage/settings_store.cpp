@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/persistent_storage.hpp"
+#include "engine/storage/settings_salvage.hpp"
 
 namespace engine {
 
@@ -72,9 +73,14 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
         file_.string()));
     return;
   }
-  if (damaged && std::filesystem::is_regular_file(file_, ec) && MoveAside("it is damaged")) {
-    if (Open() == SQLITE_OK && Check() == SQLITE_OK) return;
+  if (damaged && std::filesystem::is_regular_file(file_, ec) && MoveAside()) {
+    if (Open() == SQLITE_OK && Check() == SQLITE_OK) {
+      Salvage();
+      return;
+    }
     Close();
+    Log::Warning(fmt::format("settings store \"{}\" was moved to \"{}\" because it is damaged",
+                             file_.string(), movedAside_.string()));
   }
   Log::Warning(
       fmt::format("settings store \"{}\" cannot be written; progress is kept for this run only",
@@ -217,7 +223,23 @@ void SettingsStore::Close() {
   db_ = nullptr;
 }
 
-bool SettingsStore::MoveAside(const std::string& why) {
+void SettingsStore::Salvage() {
+  SalvagedSettings found = SalvageSettings(movedAside_);
+  for (auto& [key, value] : found.rows) {
+    cache_[key] = value;
+    pending_[key] = {value, false};
+  }
+  std::string what =
+      found.rows.empty() && found.lost() == 0
+          ? std::string("no saved values could be read; starting with defaults")
+          : fmt::format("{} saved value(s) were read back into a fresh store, {} lost",
+                        found.rows.size(), found.lost());
+  Log::Warning(fmt::format("settings store \"{}\" was moved to \"{}\" because it is damaged; {}",
+                           file_.string(), movedAside_.string(), what));
+  Commit();  // a failure keeps them for the next commit
+}
+
+bool SettingsStore::MoveAside() {
   cache_.clear();
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
@@ -239,9 +261,6 @@ bool SettingsStore::MoveAside(const std::string& why) {
     if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
   }
   movedAside_ = aside;
-  Log::Warning(
-      fmt::format("settings store \"{}\" was moved to \"{}\" because {}; starting with defaults",
-                  file_.string(), aside.string(), why));
   return true;
 }
 

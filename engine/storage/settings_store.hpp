@@ -11,10 +11,11 @@
 // stored in the meantime stays.
 //
 // Several instances may open one store at once: they wait for each other. A damaged
-// database is moved aside (renamed, never deleted), one warning is logged and the store
-// starts empty. One that can be read but not written (a read-only file system, a folder
-// that cannot be written, a lock held) is loaded read-only with one warning that changes
-// will not be saved; one that cannot be opened at all is left alone and the store keeps
+// database is moved aside (renamed, never deleted), every row still readable in it is
+// copied into the fresh store (settings_salvage.hpp), and one warning says how many
+// values were kept and how many lost. One that can be read but not written (a read-only file
+// system, a folder that cannot be written, a lock held) is loaded read-only with one warning that
+// changes will not be saved; one that cannot be opened at all is left alone and the store keeps
 // values in memory.
 #include <chrono>
 #include <filesystem>
@@ -68,7 +69,9 @@ class SettingsStore {
   bool OpenReadOnly();
   int Check();  // an SQLite result code; the values are loaded when SQLITE_OK
   void Close();
-  bool MoveAside(const std::string& why);
+  bool MoveAside();
+  // Every row still readable in the moved-aside file, into this fresh store.
+  void Salvage();
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;

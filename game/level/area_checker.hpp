@@ -23,8 +23,8 @@ class AreaChecker : public engine::Component {
   void OnPointerExit() override;
 
   static constexpr const char* kBlockedSound = "blocked";
-  static constexpr float kBlinkSeconds = 0.07f;  // each dimming and each brightening
-  static constexpr float kBlinkLevel = 0.15f;
+  static constexpr float kBlinkSeconds = 0.08f;  // each dimming and each brightening
+  static constexpr float kBlinkLevel = 0;
 
  private:
   void Flash();

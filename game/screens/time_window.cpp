@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/state/game_manager.hpp"
@@ -17,7 +18,11 @@ void TimeWindow::Describe(engine::TypeBuilder<TimeWindow>& t) {
       .Field("startDelayTime", &TimeWindow::startDelayTime)
       .Field("starLevel", &TimeWindow::starLevel)
       .Field("isFinish", &TimeWindow::isFinish)
-      .Field("_countTime", &TimeWindow::_countTime);
+      .Field("_countTime", &TimeWindow::_countTime)
+      .Field("levelLabel", &TimeWindow::levelLabel)
+      .Field("levelLabelShift", &TimeWindow::levelLabelShift)
+      .Field("earlyPressTxt", &TimeWindow::earlyPressTxt)
+      .Field("earlyPressSeconds", &TimeWindow::earlyPressSeconds);
 }
 
 namespace {
@@ -47,7 +52,24 @@ void TimeWindow::Awake() {
 }
 
 void TimeWindow::Start() {
+  if (CountdownMode() && levelLabel.alive())
+    levelLabel->anchoredPosition = levelLabel->anchoredPosition + levelLabelShift;
+  SetShown(earlyPressTxt, false);
+  countingIn_ = true;
   StartRoutine(StartTimer());
+}
+
+void TimeWindow::Update() {
+  if (countingIn_ && engine::Input::GetMouseButtonDown(0) && earlyPressTxt.alive()) {
+    SetShown(earlyPressTxt, true);
+    earlyPressLeft_ = earlyPressSeconds;
+  }
+  if (earlyPressLeft_ <= 0) return;
+  earlyPressLeft_ -= engine::Runtime::Current()->deltaTime();
+  if (earlyPressLeft_ <= 0 || !countingIn_) {
+    earlyPressLeft_ = 0;
+    SetShown(earlyPressTxt, false);
+  }
 }
 
 void TimeWindow::OnDestroy() {
@@ -68,6 +90,7 @@ engine::Routine TimeWindow::StartTimer() {
   }
   SetShown(delayTimeTxt, false);
   SetShown(timeCounterTxt, true);
+  countingIn_ = false;
   EventManager::StartLevel();
   _countTime = countDownTime;
   Show(timeCounterTxt, _countTime);

@@ -12,6 +12,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/reflection.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace game {
@@ -30,9 +31,18 @@ class TimeWindow : public engine::Component {
   std::vector<int> starLevel{0, 0};
   bool isFinish = false;
   float _countTime = 0;
+  // The top bar's level label, moved by `levelLabelShift` to make room for the timer under
+  // it while the timer shows (optional).
+  engine::Ref<engine::RectTransform> levelLabel;
+  engine::Vector2 levelLabelShift{0, 0};
+  // Says plainly, at a press during the count-in, that drawing opens with the level
+  // (optional); it shows for `earlyPressSeconds` or until the level starts.
+  engine::Ref<engine::Text> earlyPressTxt;
+  float earlyPressSeconds = 1.5f;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void onLevelFinish(int level);
@@ -58,6 +68,8 @@ class TimeWindow : public engine::Component {
   void StoreStar(int level, int star);
 
   bool subscribed_ = false;
+  bool countingIn_ = false;
+  float earlyPressLeft_ = 0;
   bool timedOut_ = false;
   int earnedStar_ = -1;
 };

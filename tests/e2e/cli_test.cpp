@@ -164,6 +164,8 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
       // Bytes that are not text, shown escaped.
       {{"--headless", "--assets", "/no/such/\xff\x1b[2J"},
        "--assets: no such folder \"/no/such/\\xff\\x1b[2J\""},
+      // Escaped, a long argument still makes a short line.
+      {{std::string(200, '\x06')}, "unexpected argument \"\\u0006\\u0006"},
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--frames", "-1"}, "--frames: expected a whole number"},
       {{"--mode", "arcade"}, "--mode: expected classic or countdown"},
@@ -176,6 +178,7 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
     EXPECT_TRUE(r.err.starts_with("scribball: ")) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_LT(r.err.size(), 200u) << r.err;
   }
 }
 

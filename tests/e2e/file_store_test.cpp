@@ -48,7 +48,7 @@ Zofile RunZofile(const std::vector<std::string>& args, const std::string& input 
 
 // The program started with its standard input read from a file, its output discarded.
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
-            const fs::path& input = "/dev/null") {
+            const fs::path& input = "/dev/null", const fs::path& errors = "/dev/null") {
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -58,7 +58,7 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -246,13 +246,15 @@ TEST(StoreFileCrashTest, EightWritersAtOnceAndKillsLeaveOneWholeRecord) {
   TempDir inputsDir;  // of this run alone: parallel runs must not share the inputs
   const std::vector<fs::path> inputs = {inputsDir.Write("small.json", records[0]),
                                         inputsDir.Write("large.json", records[1])};
+  auto errorsOf = [&](int n) { return inputsDir.path() / ("writer-" + std::to_string(n)); };
   std::mt19937 rng(std::random_device{}());
-  int failed = 0, killed = 0;
+  int killed = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<pid_t> writers;
     for (int n = 0; n < 8; ++n)
-      writers.push_back(Start(SCRIBBALL_ZOFILE_PATH, {"write", file.string()}, inputs[n % 2]));
+      writers.push_back(
+          Start(SCRIBBALL_ZOFILE_PATH, {"write", file.string()}, inputs[n % 2], errorsOf(n)));
     std::vector<bool> kill(8, false);
     if (round % 2 == 1) {
       for (int k = 0; k < 3; ++k) kill[rng() % 8] = true;
@@ -267,14 +269,14 @@ TEST(StoreFileCrashTest, EightWritersAtOnceAndKillsLeaveOneWholeRecord) {
       if (WIFSIGNALED(status))
         ++killed;
       else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ++failed;
+        ADD_FAILURE() << "writer " << n << " ended with " << status << ": "
+                      << ReadBytes(errorsOf(n));
     }
     if (!fs::exists(file)) continue;  // every write of the first round killed before its rename
     Zofile read = RunZofile({"read", file.string()});
     ASSERT_EQ(read.code, 0) << read.err;
     EXPECT_TRUE(read.out == records[0] + "\n" || read.out == records[1] + "\n");
   }
-  EXPECT_EQ(failed, 0);
   std::printf("%d writes killed\n", killed);
   auto run = RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
                         {"--headless", "--scene", "FileDemoScene", "--frames", "2", "--data-dir",

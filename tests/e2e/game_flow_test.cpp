@@ -1,12 +1,14 @@
 // The game from its first screen, played as a person would: only clicks through the
 // scripted pointer and key presses, on the shipped scenes, with the first level's
-// recorded solution drawn by the same pointer. And the app opens on its title.
+// recorded solution drawn by the same pointer; a newcomer's first minute in Level 1. And
+// the app opens on its title.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "app/replay_file.hpp"
+#include "engine/physics/rigidbody2d.hpp"
 #include "game/screens/level_button.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -98,6 +100,46 @@ TEST_F(GameFlowTest, FromTheTitleThroughTwoLevelsAndBackOutOfTheGame) {
   EXPECT_EQ(MusicStarts(), 1);  // one loop all the way, never restarted
   Back();
   EXPECT_TRUE(rt().quitRequested());
+}
+
+// A newcomer in Level 1, by clicks and one stroke: opened fresh from the title, twenty
+// seconds without input leave the ball on its ledge and the hand drawing; the first press
+// takes the hand away; the ball leaves only once that stroke is finished.
+TEST_F(GameFlowTest, ANewcomerInLevelOneHasTimeToThinkAndTheBallWaitsForTheFirstStroke) {
+  Open("SplashScene");
+  Click("Canvas/PlayButton");
+  Click("Canvas/ClassicCard");
+  Click("Canvas/Levels/Level1");
+  ASSERT_EQ(rt().activeSceneName(), "Level1");
+  engine::SceneObject* ball = nullptr;
+  for (engine::SceneObject* o : rt().AllObjects(false))
+    if (o->CompareTag("Ball")) ball = o;
+  ASSERT_NE(ball, nullptr);
+  const engine::Vector3 placed = ball->transform()->position();
+  Seconds(20);
+  EXPECT_EQ(ball->transform()->position(), placed);
+  EXPECT_FALSE(Shown(kScreen + "LostBallWindow"));
+  EXPECT_TRUE(Shown("Tutorial/Hand"));
+
+  engine::ScriptedInput& pointer = *engine::Input::script();
+  pointer.PressAt({-2.3f, -1.3f});
+  pointer.Hold(3);
+  pointer.DragTo({1.2f, -2.95f}, 30);
+  pointer.Hold(3);
+  Step(37);  // the press, the drag and the pause before the release
+  EXPECT_FALSE(Shown("Tutorial"));                   // gone at the press
+  EXPECT_EQ(ball->transform()->position(), placed);  // not before the stroke is finished
+  EXPECT_EQ(ball->GetComponent<engine::Rigidbody2D>()->bodyType(),
+            engine::RigidbodyType2D::KINEMATIC);
+  pointer.Release();
+  Step();
+  EXPECT_EQ(ball->GetComponent<engine::Rigidbody2D>()->bodyType(),
+            engine::RigidbodyType2D::DYNAMIC);
+  Step(90);  // it rolls off its ledge
+  EXPECT_GT(engine::Vector2::Distance(ball->transform()->position().xy(), placed.xy()), 0.1f);
+  auto* panel = rt().FindObjectOfType<PlayingPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 1200));
 }
 
 TEST(AppStartTest, WithoutAnySceneTheGameOpensOnItsTitleAndEndsWell) {

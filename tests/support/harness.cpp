@@ -20,6 +20,7 @@
 #include "game/game_types.hpp"
 #include "game/level/check_for_ball.hpp"
 #include "game/screens/menu_panel.hpp"
+#include "game/screens/solution_hint.hpp"
 #include "game/screens/sound_controller.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/static_data.hpp"
@@ -39,6 +40,7 @@ void ResetClassState() {
   game::CheckForBall::ResetForTests();
   game::DrawingManager::ResetForTests();
   game::SoundController::ResetForTests();
+  game::SolutionHint::ResetForTests();
   game::MenuPanel::cheer = false;
   ResetAdState();  // the facade, the advert drivers and initiators, the sounds
   engine::ReplayOutcome::Reset();

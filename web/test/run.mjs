@@ -1,12 +1,19 @@
 // Plays the web build of scribball in headless Chromium, as a phone user would, and
-// checks each step: the splash shows, a tap on Play reaches the mode screen, a level
-// loads from the level select, a stroke drawn with touch events falls, a recorded
-// solution replayed in the page finishes its level, and the progress survives a reload.
+// checks each step: the page loads under one progress bar on a slow network (how many
+// bytes, how long to the splash), a second visit downloads nothing, the splash shows, the
+// first tap asks for full screen, a tap on Play reaches the mode screen and back returns
+// without the history growing, back at the title leaves the page, a level loads from the
+// level select, a stroke drawn with touch events falls, fifty strokes hold the frame rate
+// at device scale 1 and 2.6, the file store writes what the desktop build writes, a
+// recorded solution replayed in the page finishes its level, the progress survives a
+// reload, a phone held sideways is asked to turn, the manifest makes the page installable,
+// and the game plays with the server stopped.
 // Screenshots of every step go to the folder given as the first argument.
 //
 // Usage: node run.mjs SHOTS_FOLDER   (the page must be built: scripts/web --build-only)
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -19,19 +26,25 @@ fs.mkdirSync(shots, { recursive: true });
 
 // The phone: a 412x915 portrait screen with touch.
 const VIEW = { width: 412, height: 915 };
-// The game's picture is 9:16, letterboxed in the page; the UI is laid out on 1080x1920.
-const pictureH = Math.min(VIEW.height, (VIEW.width * 16) / 9);
-const pictureW = (pictureH * 9) / 16;
+const PHONE = { viewport: VIEW, hasTouch: true, isMobile: true };
+// The game's picture is 9:16, centred in the page; the UI is laid out on 1080x1920.
+const pictureH = Math.min(VIEW.height, Math.floor((VIEW.width * 16) / 9));
+const pictureW = Math.min(VIEW.width, Math.floor((pictureH * 9) / 16));
 const left = (VIEW.width - pictureW) / 2, top = (VIEW.height - pictureH) / 2;
 const unit = pictureW / 1080;
 // A point given from the picture's centre in reference units, y up.
 const fromCentre = (x, y) => ({ x: left + pictureW / 2 + x * unit, y: top + pictureH / 2 - y * unit });
+// The slow network of the load figures: 9 Mbit/s down, 60 ms round trip.
+const SLOW = { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
+const LOAD_RUNS = 5;
+const FIRST_VISIT_LIMIT = 2.5e6, FIRST_FRAME_LIMIT_MS = 3000, FPS_GOAL = 58;
 
 let passed = 0, failed = 0;
 function check(ok, what) {
   if (ok) { passed++; console.log("ok: " + what); }
   else { failed++; console.log("FAILED: " + what); }
 }
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -41,16 +54,35 @@ function findChromium() {
   throw new Error("no Chromium on PATH (set CHROMIUM to its path)");
 }
 
-function serve() {
+// The server, with a line per request: the test counts the bytes it sends.
+const sent = { requests: [], bytes: 0 };
+function serve(port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(root, "tools/web_serve.py"), path.join(root, "build/web"), "--port", "0"],
-      { stdio: ["ignore", "pipe", "inherit"] });
+    const server = spawn("python3", [path.join(root, "tools/web_serve.py"), path.join(root, "build/web"),
+      "--port", String(port), "--log"], { stdio: ["ignore", "pipe", "inherit"] });
+    let pending = "";
     server.stdout.on("data", (d) => {
-      const m = /http:\/\/[0-9.:]+\//.exec(String(d));
-      if (m) resolve({ server, url: m[0] });
+      pending += String(d);
+      let end;
+      while ((end = pending.indexOf("\n")) >= 0) {
+        const text = pending.slice(0, end);
+        pending = pending.slice(end + 1);
+        const m = /^served (\S+) (\d+) (\d+) (\d+)$/.exec(text);
+        if (m) {
+          sent.requests.push({ path: m[1], status: +m[2], body: +m[3] });
+          sent.bytes += +m[3] + +m[4];
+          continue;
+        }
+        const u = /http:\/\/[0-9.:]+\//.exec(text);
+        if (u) resolve({ server, url: u[0], port: +new URL(u[0]).port });
+      }
     });
     server.on("exit", (code) => reject(new Error("the server stopped: " + code)));
   });
+}
+function countFromHere() {
+  sent.requests = [];
+  sent.bytes = 0;
 }
 
 const sceneIs = (page, name, timeout = 30000) =>
@@ -93,38 +125,184 @@ function line(from, to, steps) {
   return pts;
 }
 
-const { server, url } = await serve();
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required"],
-});
+const play = fromCentre(0, -200), classic = fromCentre(0, 200);
+
+// Fifty strokes in the Playground at a device scale: the shown frames a second after.
+async function fiftyStrokes(browser, url, deviceScaleFactor) {
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor });
+  const p = await context.newPage();
+  await p.goto(url + "?scene=Playground");
+  await sceneIs(p, "Playground", 60000);
+  const cdp = await context.newCDPSession(p);
+  for (let i = 0; i < 50; i++) {
+    const y = 600 - (i % 10) * 40, x = -380 + Math.floor(i / 10) * 160;
+    await touchStroke(cdp, line(fromCentre(x, y), fromCentre(x + 110, y - 20), 4), 17);
+  }
+  await p.waitForTimeout(4000);  // the heap settles and the render scale finds its level
+  const frames = await p.evaluate(() => new Promise((resolve) => {
+    const from = Module.frames, t0 = performance.now();
+    setTimeout(() => resolve({
+      fps: ((Module.frames - from) * 1000) / (performance.now() - t0),
+      intervals: Module.frameTimes.slice(-180),
+      work: Module.workTimes.slice(-180),
+      scale: Module.renderScale(),
+      canvas: canvas.width + "x" + canvas.height,
+    }), 3000);
+  }));
+  await shot(p, `7-fifty-strokes-scale-${deviceScaleFactor}`);
+  await context.close();
+  const sorted = [...frames.intervals].sort((a, b) => a - b);
+  return {
+    gameFramesPerSecond: +frames.fps.toFixed(1),
+    shownIntervalMs: { median: +median(sorted).toFixed(1), p95: +sorted[Math.floor(sorted.length * 0.95)].toFixed(1) },
+    workMs: { median: +median(frames.work).toFixed(1) },
+    renderScale: +frames.scale.toFixed(2), canvas: frames.canvas,
+  };
+}
+
+const chromiumArgs = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--autoplay-policy=user-gesture-required"];
+// Each launch runs in a new, empty profile of its own; the sandbox stays on unless root.
+const launchOptions = {
+  executablePath: findChromium(), headless: true, args: chromiumArgs,
+  chromiumSandbox: !(process.getuid && process.getuid() === 0),
+};
+const browser = await chromium.launch(launchOptions);
+let { server, url, port } = await serve();
 const figures = {};
 try {
-  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  // 1. First visits on the slow network, each in an empty browser: bytes and time to the
+  // splash's first frame. The last one keeps its browser for the second visit.
+  const loads = [];
+  let kept = null;
+  for (let run = 0; run < LOAD_RUNS; run++) {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW);
+    countFromHere();
+    await page.goto(url, { waitUntil: "commit" });
+    if (run === 0) {
+      // The bar, part way.
+      await page.waitForFunction(() => {
+        const v = +document.getElementById("loading").getAttribute("aria-valuenow");
+        return v >= 30 && v <= 80;
+      }, null, { timeout: 30000 }).catch(() => {});
+      const bar = await page.evaluate(() => {
+        const box = document.getElementById("bar").getBoundingClientRect();
+        return { centre: box.left + box.width / 2, middle: box.top + box.height / 2,
+          percent: +document.getElementById("loading").getAttribute("aria-valuenow") };
+      });
+      await shot(page, "0-loading-bar");
+      check(Math.abs(bar.centre - VIEW.width / 2) < 2 && Math.abs(bar.middle - VIEW.height / 2) < 120 &&
+        bar.percent > 0 && bar.percent < 100, `the loading bar is centred and part way (${bar.percent}%)`);
+    }
+    const ok = await sceneIs(page, "SplashScene", 60000);
+    await page.waitForFunction(() => Module.firstFrameMs > 0);
+    const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    // The service worker keeps the files once the game runs; what it fetches counts too.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(500);
+    loads.push({ ok, firstFrameMs, bytes: sent.bytes, requests: sent.requests.length });
+    if (run === 0) {
+      figures.firstVisitRequests = sent.requests.map((r) => `${r.path} ${r.status} ${r.body}`);
+      await shot(page, "1-splash-after-slow-load");
+    }
+    if (run < LOAD_RUNS - 1) await context.close();
+    else kept = { context, page, cdp };
+  }
+  figures.firstVisit = {
+    firstSplashFrameMs: loads.map((l) => Math.round(l.firstFrameMs)),
+    medianFirstSplashFrameMs: Math.round(median(loads.map((l) => l.firstFrameMs))),
+    bytesOverTheWire: median(loads.map((l) => l.bytes)),
+  };
+  check(loads.every((l) => l.ok), "every slow first visit reaches the splash");
+  check(figures.firstVisit.bytesOverTheWire <= FIRST_VISIT_LIMIT,
+    `a first visit sends ${figures.firstVisit.bytesOverTheWire} bytes (at most ${FIRST_VISIT_LIMIT})`);
+  check(figures.firstVisit.medianFirstSplashFrameMs <= FIRST_FRAME_LIMIT_MS,
+    `the splash's first frame comes after ${figures.firstVisit.medianFirstSplashFrameMs} ms at 9 Mbit/s and 60 ms ` +
+    `(median of ${LOAD_RUNS}; at most ${FIRST_FRAME_LIMIT_MS})`);
+
+  // 2. The second visit, in the same browser: nothing downloaded.
+  {
+    const page = await kept.context.newPage();
+    const cdp = await kept.context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW);
+    countFromHere();
+    await page.goto(url);
+    const ok = await sceneIs(page, "SplashScene", 60000);
+    await page.waitForFunction(() => Module.firstFrameMs > 0);
+    const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    await page.waitForTimeout(1000);
+    const content = sent.requests.reduce((n, r) => n + r.body, 0);
+    figures.secondVisit = { firstSplashFrameMs: Math.round(firstFrameMs), contentBytes: content,
+      bytesOverTheWire: sent.bytes, requests: sent.requests.map((r) => `${r.path} ${r.status} ${r.body}`) };
+    check(ok && content === 0, `a second visit downloads ${content} bytes of content ` +
+      `(${sent.requests.length} requests, ${sent.bytes} bytes with headers)`);
+    await page.close();
+  }
+
+  // 3. The phone at play (scale 1, full speed).
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   const cdp = await context.newCDPSession(page);
-
-  // 1. The splash.
-  const t0 = Date.now();
+  await page.goto("about:blank");
   await page.goto(url);
   check(await sceneIs(page, "SplashScene", 60000), "the page opens on the splash");
   await page.waitForFunction(() => Module.frames > 2);
-  figures.loadToSplashMs = Date.now() - t0;
   await page.waitForTimeout(500);
-  await shot(page, "1-splash");
+  const paper = await shot(page, "1-splash");
+  {
+    // The bars above and below the picture are paper, not an empty colour.
+    const at = (x, y) => Array.from(paper.data.slice((y * paper.width + x) * 4, (y * paper.width + x) * 4 + 3));
+    const bar = at(5, Math.max(1, Math.floor(top / 2)));
+    check(Math.abs(bar[0] - 0xf5) < 12 && Math.abs(bar[1] - 0xf1) < 12 && Math.abs(bar[2] - 0xe8) < 12,
+      `the bar above the picture is paper (${bar})`);
+  }
 
-  // 2. A tap on Play reaches the mode screen.
-  const play = fromCentre(0, -200);
+  // A tap on Play reaches the mode screen, and asks for full screen.
+  const historyAtTitle = await page.evaluate(() => history.length);
   await page.touchscreen.tap(play.x, play.y);
   check(await sceneIs(page, "ModeScene"), "a tap on Play reaches the mode screen");
+  check(await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 3000 })
+    .then(() => true, () => false), "the first tap asks for full screen");
   await page.waitForTimeout(400);
   await shot(page, "2-mode");
 
-  // 3. Classic, then level 1 from the level select.
-  const classic = fromCentre(0, 200);
+  // Back and forth between the title and the mode screen: back reaches the game, and the
+  // history holds one entry of the game's own at most.
+  const lengths = [];
+  for (let i = 0; i < 3; i++) {
+    await page.goBack({ waitUntil: "commit" }).catch(() => {});
+    check(await sceneIs(page, "SplashScene"), `back ${i + 1} returns to the title`);
+    await page.waitForTimeout(200);
+    await page.touchscreen.tap(play.x, play.y);
+    await sceneIs(page, "ModeScene");
+    await page.waitForTimeout(200);
+    lengths.push(await page.evaluate(() => history.length));
+  }
+  check(lengths.every((n) => n <= historyAtTitle + 1),
+    `the history does not grow with the presses (${historyAtTitle} at the title, then ${lengths.join(", ")})`);
+
+  // Back at the title leaves the page.
+  await page.goBack({ waitUntil: "commit" }).catch(() => {});
+  check(await sceneIs(page, "SplashScene"), "back from the mode screen returns to the title");
+  await page.waitForTimeout(300);
+  await page.goBack({ waitUntil: "commit" }).catch(() => {});
+  await page.waitForTimeout(500);
+  check(page.url() === "about:blank", `back at the title leaves the page (now at ${page.url()})`);
+  await page.goto(url);
+  await sceneIs(page, "SplashScene", 60000);
+  await page.waitForTimeout(300);
+  await page.touchscreen.tap(play.x, play.y);
+  await sceneIs(page, "ModeScene");
+  await page.waitForTimeout(300);
+
+  // Classic, then level 1 from the level select.
   await page.touchscreen.tap(classic.x, classic.y);
   check(await sceneIs(page, "MenuScene"), "the Classic card opens the level select");
   await page.waitForTimeout(400);
@@ -135,7 +313,7 @@ try {
   await page.waitForTimeout(600);
   await shot(page, "4-level1");
 
-  // 4. A stroke drawn with a finger falls.
+  // A stroke drawn with a finger falls.
   const a = fromCentre(60, 150), b = fromCentre(300, 150);
   await touchStroke(cdp, line(a, b, 12));
   await page.waitForTimeout(100);
@@ -146,23 +324,29 @@ try {
   check(before !== null && after !== null && after > before + 20,
     `the stroke falls (ink at ${before && before.toFixed(0)} px, then ${after && after.toFixed(0)} px)`);
 
-  // 5. Fifty strokes on screen: the frame's work time.
-  const p = await context.newPage();
-  await p.goto(url + "?scene=Playground");
-  await sceneIs(p, "Playground");
-  const cdp2 = await context.newCDPSession(p);
-  for (let i = 0; i < 50; i++) {
-    const y = 600 - (i % 10) * 40, x = -380 + Math.floor(i / 10) * 160;
-    await touchStroke(cdp2, line(fromCentre(x, y), fromCentre(x + 110, y - 20), 4), 17);
-  }
-  await p.waitForTimeout(3000);
-  const times = await p.evaluate(() => Module.frameTimes.slice(-180));
-  times.sort((m, n) => m - n);
-  figures.fiftyStrokesFrameMs = { median: times[Math.floor(times.length / 2)], p95: times[Math.floor(times.length * 0.95)] };
-  await shot(p, "7-fifty-strokes");
-  await p.close();
+  // In a level, back pauses and back again plays on; the history stays as it was.
+  const inLevel = await page.evaluate(() => history.length);
+  await page.goBack({ waitUntil: "commit" }).catch(() => {});
+  await page.waitForTimeout(400);
+  await shot(page, "6b-back-in-level");
+  const paused = await page.evaluate(() => Module.scene);
+  await page.goBack({ waitUntil: "commit" }).catch(() => {});
+  await page.waitForTimeout(400);
+  check(paused === "Level1" && (await page.evaluate(() => Module.scene)) === "Level1" &&
+    (await page.evaluate(() => history.length)) === inLevel,
+    "back in a level pauses it and back again plays on, with the history as it was");
 
-  // 6. The file store in the page: its cipher (Nettle there) writes the very bytes the
+  // 4. Fifty strokes on screen at device scale 1 and 2.6.
+  figures.fiftyStrokes = {};
+  for (const scaleFactor of [1, 2.6]) {
+    const f = await fiftyStrokes(browser, url, scaleFactor);
+    figures.fiftyStrokes["scale " + scaleFactor] = f;
+    check(f.gameFramesPerSecond >= FPS_GOAL,
+      `fifty strokes at device scale ${scaleFactor}: ${f.gameFramesPerSecond} frames a second ` +
+      `(render scale ${f.renderScale}, canvas ${f.canvas}; goal ${FPS_GOAL})`);
+  }
+
+  // 5. The file store in the page: its cipher (Nettle there) writes the very bytes the
   // desktop build writes with OpenSSL.
   const f = await context.newPage();
   await f.goto(url + "?scene=FileDemoScene");
@@ -176,7 +360,7 @@ try {
     "the page's file store writes \"(DataDemo).zo\" byte for byte as the desktop build does");
   await f.close();
 
-  // 7. A recorded solution replayed in the page finishes its level.
+  // 6. A recorded solution replayed in the page finishes its level.
   await page.goto(url + "?replay=Level1");
   // The game closes its picture when the replay ends: the last view before that is kept.
   let exited = false, lastView = null;
@@ -192,7 +376,7 @@ try {
   await page.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
   await shot(page, "8-replay-verdict");
 
-  // 8. The progress survives a reload.
+  // 7. The progress survives a reload.
   await page.goto(url);
   check(await sceneIs(page, "SplashScene"), "the reloaded page opens on the splash");
   const stored = await page.evaluate(() => {
@@ -210,13 +394,122 @@ try {
   await shot(page, "9-levels-after-reload");
   check(errors.length === 0, "no errors in the page" + (errors.length ? ": " + errors.join("; ") : ""));
   if (!exited || status !== 0) console.log(log);
+  await context.close();
+
+  // 8. A phone held sideways is asked to turn.
+  {
+    const side = await browser.newContext({ ...PHONE, viewport: { width: VIEW.height, height: VIEW.width } });
+    const p = await side.newPage();
+    await p.goto(url);
+    await sceneIs(p, "SplashScene", 60000);
+    await p.waitForTimeout(300);
+    const turn = await p.evaluate(() => {
+      const el = document.getElementById("turn");
+      const box = el.querySelector("svg").getBoundingClientRect();
+      return { shown: getComputedStyle(el).display !== "none", x: box.left + box.width / 2, text: el.innerText };
+    });
+    await shot(p, "10-landscape");
+    check(turn.shown && Math.abs(turn.x - VIEW.height / 2) < 2 && /Turn your phone/.test(turn.text),
+      "a phone held sideways shows the centred \"Turn your phone\" screen");
+    await side.close();
+  }
+
+  // 9. What a phone installs to its home screen: the manifest and its icons. Chromium
+  // offers no install in a private window, so this one has a profile of its own on disk.
+  {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "scribball-profile-"));
+    const own = await chromium.launchPersistentContext(profile, { ...launchOptions, ...PHONE });
+    const p = own.pages()[0] || (await own.newPage());
+    const cdp2 = await own.newCDPSession(p);
+    await p.goto(url);
+    await sceneIs(p, "SplashScene", 60000);
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    const manifest = await cdp2.send("Page.getAppManifest");
+    const errorsOfInstall = await cdp2.send("Page.getInstallabilityErrors").catch((e) => ({ error: e.message }));
+    const data = JSON.parse(manifest.data || "{}");
+    const icons = data.icons || [];
+    const base = new URL(manifest.url);
+    const iconFacts = await p.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+      const img = new Image();
+      img.src = icon.url;
+      await img.decode().catch(() => {});
+      return { src: icon.src, sizes: icon.sizes, purpose: icon.purpose || "any", w: img.naturalWidth, h: img.naturalHeight };
+    })), icons.map((i) => ({ ...i, url: new URL(i.src, base).href })));
+    figures.install = { manifestErrors: manifest.errors, installabilityErrors: errorsOfInstall.installabilityErrors || errorsOfInstall,
+      name: data.name, display: data.display, orientation: data.orientation, icons: iconFacts };
+    check(manifest.errors.length === 0 && data.display === "fullscreen" && data.orientation === "portrait",
+      "the manifest reads without errors (full screen, portrait)");
+    const sized = (n) => iconFacts.some((i) => i.sizes === `${n}x${n}` && i.w === n && i.h === n);
+    check(sized(192) && sized(512) && iconFacts.some((i) => i.purpose.includes("maskable")),
+      "the manifest's icons load at 192 and 512 pixels, one of them maskable");
+    const installErrors = errorsOfInstall.installabilityErrors;
+    check(Array.isArray(installErrors) && installErrors.length === 0,
+      "Chromium finds the page installable" + (Array.isArray(installErrors) && installErrors.length ?
+        ": " + installErrors.map((e) => e.errorId).join(", ") : ""));
+    // A sheet of what the install prompt shows, for whoever looks.
+    await p.setViewportSize({ width: 412, height: 915 });
+    await p.evaluate(({ data, icons, base }) => {
+      document.body.innerHTML = "";
+      document.body.style.cssText = "display:block;background:#F5F1E8;font:16px 'DejaVu Sans',sans-serif;color:#22252B;padding:16px;overflow:auto";
+      const title = document.createElement("h2");
+      title.textContent = "Install: " + data.name + " (" + data.display + ", " + data.orientation + ")";
+      document.body.appendChild(title);
+      for (const icon of icons) {
+        const row = document.createElement("div");
+        // On a dark tile, as a home screen shows them.
+        row.style.cssText = "display:flex;align-items:center;gap:12px;margin:8px 0;padding:8px;" +
+          "border-radius:12px;background:#33363F;color:#FFFFFF";
+        const img = new Image();
+        img.src = new URL(icon.src, base).href;
+        img.style.cssText = "width:88px;height:88px;" + (icon.purpose.includes("maskable") ? "border-radius:50%" : "");
+        const text = document.createElement("div");
+        text.textContent = icon.sizes + " " + icon.purpose + " (" + icon.w + "x" + icon.h + ")";
+        row.append(img, text);
+        document.body.appendChild(row);
+      }
+      const pre = document.createElement("pre");
+      pre.style.cssText = "font-size:11px;white-space:pre-wrap";
+      pre.textContent = JSON.stringify(data, null, 1);
+      document.body.appendChild(pre);
+    }, { data, icons: iconFacts, base: base.href });
+    await p.waitForTimeout(300);
+    await shot(p, "11-install-data");
+    await own.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  // 10. The server stops; the game still plays.
+  server.kill();
+  await new Promise((r) => server.once("exit", r));
+  {
+    const p = await kept.context.newPage();
+    const offlineErrors = [];
+    p.on("pageerror", (e) => offlineErrors.push(e.message));
+    const opened = await p.goto(url).then(() => true, (e) => { console.log(e.message); return false; });
+    const splash = opened && (await sceneIs(p, "SplashScene", 60000));
+    await p.waitForTimeout(400);
+    await p.touchscreen.tap(play.x, play.y);
+    const mode = splash && (await sceneIs(p, "ModeScene"));
+    await p.waitForTimeout(300);
+    await p.touchscreen.tap(classic.x, classic.y);
+    await sceneIs(p, "MenuScene");
+    await p.waitForTimeout(300);
+    const tile = fromCentre(-345, 960 - 400 - 120);
+    await p.touchscreen.tap(tile.x, tile.y);
+    const level = mode && (await sceneIs(p, "Level1"));
+    await p.waitForTimeout(500);
+    await shot(p, "12-offline-level1");
+    check(splash && mode && level && offlineErrors.length === 0,
+      "with the server stopped the page opens and plays (splash, mode, Level1)" +
+      (offlineErrors.length ? ": " + offlineErrors.join("; ") : ""));
+  }
 } finally {
   await browser.close();
   server.kill();
 }
 
-const sizes = Object.fromEntries(["scribball.wasm", "scribball.js", "scribball.data"].map(
-  (f) => [f, fs.statSync(path.join(root, "build/web", f)).size]));
-console.log("figures: " + JSON.stringify({ ...figures, bytes: sizes }));
+const sizes = Object.fromEntries(fs.readdirSync(path.join(root, "build/web"))
+  .map((f) => [f, fs.statSync(path.join(root, "build/web", f)).size]));
+console.log("figures: " + JSON.stringify({ ...figures, files: sizes }, null, 1));
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

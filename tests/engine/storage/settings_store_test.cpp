@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <random>
@@ -157,6 +158,110 @@ TEST_F(SettingsStoreTest, CorruptPagesBehindAGoodHeaderAreMovedAside) {
   EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
   store.SetInt("after", 2);
   EXPECT_EQ(store.GetInt("after", 0), 2);
+}
+
+// Random bytes over one page of a store of 3,000 values: the file is moved aside as before,
+// and every row still readable in it comes back in the fresh store, with one warning
+// that says how many were kept and lost. Whichever page it is (the table's, its index's,
+// an inner one), the lost values are at most a page's worth and every kept value is right.
+TEST_F(SettingsStoreTest, OneDamagedPageLosesOnlyItsOwnRows) {
+  constexpr int kRows = 3000;
+  {
+    SettingsStore store(file);
+    for (int i = 0; i < kRows; ++i) store.SetInt("CompletedCLASSIC" + std::to_string(i), i);
+  }
+  const std::string whole = ReadAll(file);
+  const size_t pages = whole.size() / 4096;
+  ASSERT_GT(pages, 20u);
+  std::mt19937 rng(11);
+  for (size_t page : {size_t{1}, size_t{2}, pages / 3, pages / 2, pages - 2, pages - 1}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    for (auto& aside : MovedAside(dir.path())) std::filesystem::remove(aside);
+    std::string damaged = whole;
+    for (size_t i = page * 4096; i < (page + 1) * 4096; ++i) damaged[i] = static_cast<char>(rng());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    Log::Clear();
+    int kept = 0, someKept = -1;
+    {
+      SettingsStore store(file);
+      EXPECT_TRUE(store.persistent());
+      for (int i = 0; i < kRows; ++i) {
+        int v = store.GetInt("CompletedCLASSIC" + std::to_string(i), -1);
+        if (v == -1) continue;
+        EXPECT_EQ(v, i);
+        ++kept;
+        someKept = i;
+      }
+      EXPECT_GE(kept, kRows - 200);
+      ASSERT_EQ(Warnings().size(), 1u);
+      EXPECT_NE(Warnings()[0].find("was moved to"), std::string::npos);
+      EXPECT_NE(Warnings()[0].find(std::to_string(kept) + " saved value(s) were read back"),
+                std::string::npos)
+          << Warnings()[0];
+      EXPECT_NE(Warnings()[0].find(", " + std::to_string(kRows - kept) + " lost"),
+                std::string::npos)
+          << Warnings()[0];
+    }
+    EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    Log::Clear();
+    SettingsStore again(file);  // what was read back is stored for good
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(again.GetInt("CompletedCLASSIC" + std::to_string(someKept), -1), someKept);
+  }
+}
+
+// RaiseInt keeps the higher of the stored value and the new one, compared when it is
+// committed: with another instance's value stored meanwhile as well.
+TEST_F(SettingsStoreTest, RaiseIntKeepsTheHigherValueAsStored) {
+  SettingsStore store(file);
+  store.RaiseInt("Star1", 1);
+  store.RaiseInt("Star1", 0);  // lower, in the same frame
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(store.GetInt("Star1", -1), 1);
+  {
+    SettingsStore other(file);
+    other.SetInt("Star1", 2);
+    other.SetInt("Star2", 2);
+  }
+  store.RaiseInt("Star1", 1);
+  store.RaiseInt("Star2", 0);
+  store.SetInt("Star3", 2);
+  store.RaiseInt("Star3", 1);  // after a plain write: the higher one, written plainly
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(store.GetInt("Star1", -1), 2);  // read back from the database
+  EXPECT_EQ(store.GetInt("Star2", -1), 2);
+  SettingsStore fresh(file);
+  EXPECT_EQ(fresh.GetInt("Star1", -1), 2);
+  EXPECT_EQ(fresh.GetInt("Star3", -1), 2);
+}
+
+// Another program holds the database: a commit fails and keeps its writes (RETRYING);
+// Flush waits its bound and then gives them up with an error (LOST); a store that is not
+// persistent loses what is written too.
+TEST_F(SettingsStoreTest, WritesAStoreCannotTakeAreTold) {
+  SettingsStore store(file);
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::SAVED);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("CompletedCLASSIC2", 1);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::RETRYING);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.Flush(std::chrono::milliseconds(300)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(store.saveState(), SettingsStore::SaveState::LOST);
+  EXPECT_EQ(Log::Texts(LogLevel::ERROR).size(), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  dir.Write("blocked", "a file");
+  SettingsStore memory(dir.path() / "blocked" / "settings.db");
+  memory.SetInt("k", 1);
+  EXPECT_EQ(memory.saveState(), SettingsStore::SaveState::SAVED);  // not written yet
+  memory.Commit();
+  EXPECT_EQ(memory.saveState(), SettingsStore::SaveState::LOST);
 }
 
 TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {

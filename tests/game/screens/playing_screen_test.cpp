@@ -11,7 +11,9 @@
 
 #include "engine/physics/physics2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "game/screens/color_mark.hpp"
@@ -755,30 +757,29 @@ TEST_F(PlayingScreenTest, TheLastLevelSaysSoAndItsNextButtonCheersAtTheLevelSele
   EXPECT_EQ(TextOf(kDone + "/Panel/Title"), "Level complete!");
 }
 
-TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesClearOfTheWallsAndTheTopBar) {
+// The count-in and the countdown sit on plates in the top bar, where they hide nothing of
+// the level: under the level label (moved up for them), clear of every button.
+TEST_F(PlayingScreenTest, TheTimersDigitsSitOnPlatesInTheTopBarClearOfItsButtons) {
   WriteLevel("Level4", {"COUNTDOWN"});
-  auto file = assets.path() / "scenes/Level4.json";
-  Json scene = Json::parse(std::ifstream(file));
-  scene["objects"].push_back({{"prefab", "SideWalls"}});
-  std::ofstream(file) << scene.dump(1);
   Open("Level4");
-  auto* canvas = Find(S + "Timer")->GetComponentInParent<engine::Canvas>();
-  auto* camera = engine::Camera::main();
-  auto canvasX = [&](float worldX) {
-    return canvas->ScreenToCanvas(engine::Vector2{camera->WorldToScreenPoint({worldX, 0, 0}).x, 0})
-        .x;
-  };
-  // The walls' inner faces.
-  const float left = canvasX(-2.6875f + 0.125f), right = canvasX(2.6875f - 0.125f);
   const engine::Rect bar = Find(S + "TopBar")->GetComponent<engine::RectTransform>()->rect();
+  auto meets = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
   auto check = [&](const std::string& digits) {
     SCOPED_TRACE(digits);
     engine::SceneObject* o = Find(digits);
     ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->activeInHierarchy());
     const engine::Rect r = o->GetComponent<engine::RectTransform>()->rect();
-    EXPECT_GT(r.x, left);
-    EXPECT_LT(r.x + r.width, right);
-    EXPECT_LT(r.y + r.height, bar.y);
+    EXPECT_GE(r.y, bar.y);
+    EXPECT_LE(r.y + r.height, bar.y + bar.height);
+    for (engine::Transform* child : Find(S + "TopBar")->transform()->children()) {
+      engine::SceneObject* piece = child->sceneObject();
+      if (!piece->activeSelf()) continue;
+      EXPECT_FALSE(meets(r, piece->GetComponent<engine::RectTransform>()->rect())) << piece->name;
+    }
     auto* plate = o->GetComponent<engine::Image>();
     ASSERT_NE(plate, nullptr);
     EXPECT_GE(plate->color.a, 0.8f);
@@ -817,3 +818,126 @@ TEST_F(PlayingScreenTest, AFinishNotYetSavedIsToldUntilItIsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorded solution of one stroke from a to b for the scratch assets.
+void WriteSolution(const testing_support::ScratchAssets& assets, const std::string& level,
+                   engine::Vector2 a, engine::Vector2 b) {
+  Json events = Json::array({{{"frame", 5}, {"action", "press"}, {"x", a.x}, {"y", a.y}},
+                             {{"frame", 6}, {"action", "move"}, {"x", b.x}, {"y", b.y}},
+                             {{"frame", 9}, {"action", "release"}, {"x", b.x}, {"y", b.y}}});
+  assets.Write("solutions/" + level + ".json", Json{{"format", "scribball-replay"},
+                                                    {"version", 1},
+                                                    {"scene", level},
+                                                    {"outcome", "finished"},
+                                                    {"settle", 10},
+                                                    {"events", events}}
+                                                   .dump());
+}
+
+}  // namespace
+
+// The hint in the classic mode: its button shows at once, and a press lays faint dots
+// along the recorded solution's stroke that fade and are gone after a few seconds. A
+// level without a recorded solution has no button.
+TEST_F(PlayingScreenTest, TheHintLaysTheSolutionsStrokeOutInFadingDots) {
+  WriteSolution(assets, "Level4", {-1, 0}, {1, -1});
+  OpenLevel("Level4");
+  const std::string button = S + "TopBar/HintButton";
+  ASSERT_TRUE(Shown(button));
+  Click(button);
+  auto dots = [&] {
+    std::vector<engine::SceneObject*> found;
+    for (engine::SceneObject* o : rt().AllObjects(false))
+      if (!o->IsDestroyed() && o->name == "Hint Dot") found.push_back(o);
+    return found;
+  };
+  ASSERT_GE(dots().size(), 10u);
+  for (engine::SceneObject* dot : dots()) {
+    engine::Vector3 p = dot->transform()->position();
+    EXPECT_NEAR(p.y, -0.5f * (p.x + 1), 1e-3f);  // on the stroke
+    EXPECT_GE(p.x, -1.001f);
+    EXPECT_LE(p.x, 1.001f);
+  }
+  const float faint = dots()[0]->GetComponent<engine::SpriteRenderer>()->color.a;
+  EXPECT_LE(faint, 0.5f);
+  Seconds(3.5f);
+  ASSERT_FALSE(dots().empty());
+  EXPECT_LT(dots()[0]->GetComponent<engine::SpriteRenderer>()->color.a, faint);  // fading
+  Seconds(1);
+  EXPECT_TRUE(dots().empty());
+
+  OpenLevel("Level5");  // no recorded solution
+  EXPECT_FALSE(Shown(button));
+}
+
+// In the countdown mode the hint waits until the player has lost the level once: then it
+// is there for the level's next try.
+TEST_F(PlayingScreenTest, InTheCountdownTheHintComesAfterTheLevelWasLost) {
+  WriteSolution(assets, "Level4", {-1, 0}, {1, -1});
+  OpenLevel("Level4", {"COUNTDOWN"});
+  const std::string button = S + "TopBar/HintButton";
+  EXPECT_FALSE(Shown(button));
+  Seconds(3 + 30 + 0.5f);
+  ASSERT_TRUE(panel->gameOver());
+  Click(kOver + "/Panel/RestartButton");
+  Step();
+  EXPECT_TRUE(Shown(button));
+}
+
+// The result window of the countdown says what each star needed, from the timer's
+// thresholds.
+TEST_F(PlayingScreenTest, TheResultWindowSaysTheSecondsEachStarNeeded) {
+  OpenLevel("Level4", {"COUNTDOWN", 0.5f});
+  Seconds(3 + 1);
+  ASSERT_TRUE(panel->finished());
+  Step();
+  EXPECT_EQ(TextOf(kStars + "/Need0"), "in time");
+  EXPECT_EQ(TextOf(kStars + "/Need1"), "10 s left");
+  EXPECT_EQ(TextOf(kStars + "/Need2"), "20 s left");
+  EXPECT_TRUE(Shown(kStars + "/Need2"));
+}
+
+// A press during the count-in draws nothing and says so plainly, until the level starts.
+TEST_F(PlayingScreenTest, APressDuringTheCountInSaysDrawingOpensWithTheLevel) {
+  OpenLevel("Level4", {"COUNTDOWN"});
+  const std::string note = S + "Timer/EarlyPress";
+  EXPECT_FALSE(Shown(note));
+  Stroke({-1, 0}, {1, 0});
+  EXPECT_TRUE(Shown(note));
+  EXPECT_EQ(Scribbles(), 0);
+  Seconds(3);  // the count-in ends
+  EXPECT_FALSE(Shown(note));
+  Stroke({-1, 0}, {1, 0});
+  EXPECT_FALSE(Shown(note));
+  EXPECT_EQ(Scribbles(), 1);
+}
+
+// Level 1's hand draws the stroke over and over until the first press that reaches the
+// game; a press on a button leaves it.
+TEST_F(PlayingScreenTest, TheTutorialHandDrawsUntilTheFirstPressOnTheLevel) {
+  WriteLevel("Level4");
+  auto file = assets.path() / "scenes/Level4.json";
+  Json scene = Json::parse(std::ifstream(file));
+  scene["objects"].push_back(
+      {{"prefab", "TutorialHand"},
+       {"components", {{{"type", "TutorialHint"}, {"path", {{-2, 1}, {2, -1}}}}}}});
+  std::ofstream(file) << scene.dump(1);
+  Open("Level4");
+  engine::SceneObject* hand = Find("Tutorial/Hand");
+  ASSERT_NE(hand, nullptr);
+  auto* trail = Find("Tutorial")->GetComponent<engine::LineRenderer>();
+  Seconds(0.3f + 0.8f);  // the press, then half the drag
+  EXPECT_TRUE(hand->activeInHierarchy());
+  EXPECT_NEAR(hand->transform()->position().x, 0, 0.15f);
+  EXPECT_NEAR(hand->transform()->position().y, 0, 0.1f);
+  ASSERT_GT(trail->positionCount(), 1);
+  EXPECT_NEAR(trail->GetPosition(0).x, -2, 1e-4f);
+  Seconds(0.8f + 1.2f + 0.1f);  // the rest of the drag, the rest, and begun again
+  EXPECT_NEAR(hand->transform()->position().x, -2, 0.05f);
+  Click(S + "TopBar/UndoButton");
+  EXPECT_TRUE(hand->activeInHierarchy());
+  Stroke({-1, 0}, {1, 0});
+  EXPECT_FALSE(hand->activeInHierarchy());
+}
