@@ -1,7 +1,8 @@
 // A store file on the disk, of any size up to several pages: it is read (only a regular
 // file, its head checked before the rest), deciphered under the shipped settings and
-// parsed as a record, or turned away, without a crash. A file that reads is exactly the
-// stream its string writes back to.
+// parsed as a record, or turned away, without a crash. The string of a file that reads
+// writes back to a stream that reads the same (the reader also takes forms the writer
+// does not make: another object id, a length with needless bytes).
 #include <unistd.h>
 
 #include <cstddef>
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (why.empty()) std::abort();
     return 0;
   }
-  if (engine::WriteNrbfString(*text) != input) std::abort();
+  auto again = engine::ReadNrbfString(engine::WriteNrbfString(*text));
+  if (!again || *again != *text) std::abort();
   try {
     std::string json = engine::DecipherText(settings, *text);
     framework::DataDemo record;

@@ -69,10 +69,9 @@ int DrawList::SegmentsFor(float radiusPixels, float angleRadians) {
   return std::clamp(n, 1, 256);
 }
 
-void DrawList::UseTexture(const TargetTexture* texture, bool band) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().band != band ||
-      batches_.back().mesh)
-    batches_.push_back({texture, band, indices_.size(), 0, nullptr, {}});
+void DrawList::UseTexture(const TargetTexture* texture) {
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().mesh)
+    batches_.push_back({texture, indices_.size(), 0, nullptr, {}});
 }
 
 int DrawList::AddVertex(Vector2 p, SDL_Color c, Vector2 uv) {
@@ -206,23 +205,6 @@ void DrawList::Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float
   // The first and last rim points are computed exactly as the bands' corners are, so the
   // pieces share vertices and the rasteriser leaves no cracks between them.
   int n = SegmentsFor(radius + feather_, sweep);
-  if (shadedFeather_) {
-    // One ring at the outer edge; the shader fades the last feather width.
-    Vector2 ramp{1, (radius + feather_) / feather_};
-    int c = AddVertex(centre, color, {0, ramp.y});
-    float cs = std::cos(sweep / static_cast<float>(n)),
-          sn = std::sin(sweep / static_cast<float>(n));
-    Vector2 dir = from;
-    int prev = -1;
-    for (int i = 0; i <= n; ++i) {
-      if (i == n) dir = to;
-      int cur = AddVertex(centre + dir * (radius + feather_), color, ramp);
-      if (prev >= 0) AddTriangle(c, prev, cur);
-      prev = cur;
-      dir = {dir.x * cs - dir.y * sn, dir.x * sn + dir.y * cs};
-    }
-    return;
-  }
   int c = AddVertex(centre, color);
   int prevIn = -1, prevOut = -1;
   float cs = std::cos(sweep / static_cast<float>(n)), sn = std::sin(sweep / static_cast<float>(n));
@@ -288,10 +270,6 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     return;
   }
   if (closed && pts.size() < 3) closed = false;
-  shadedFeather_ = bandFeather_ && feather_ > 0;
-  if (shadedFeather_) UseTexture(nullptr, true);
-  // With the feather shaded the band's geometry reaches the outer edge of the rim.
-  const float reach = shadedFeather_ ? feather_ : 0.0f;
 
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
@@ -332,7 +310,7 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
   // along the centre line). Elsewhere neighbouring segments share their whole end edge and
   // a segment takes two triangles.
   auto corner = [&](size_t j, bool out, float side) {
-    return pts[j].p + (out ? joints[j].out : joints[j].in) * ((pts[j].h + reach) * side);
+    return pts[j].p + (out ? joints[j].out : joints[j].in) * (pts[j].h * side);
   };
   std::vector<bool> centred(n);
   for (size_t j = 0; j < n; ++j)
@@ -348,29 +326,22 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     Vector2 oa = joints[s].out, ob = joints[(s + 1) % n].in;
     // Where a wedge or cap meets the band at the centre point, that point is a vertex of
     // both (a T-junction would leave a crack on the rasteriser).
-    // Shaded: u runs from 1 on the left edge to -1 on the right, v is the edge's distance
-    // from the centre line in feather widths (the fragment's alpha is (1 - |u|) v).
-    Vector2 va{0, (a.h + reach) / std::max(reach, 1e-6f)},
-        vb{0, (b.h + reach) / std::max(reach, 1e-6f)};
-    auto side = [&](Vector2 v, float u) { return shadedFeather_ ? Vector2{u, v.y} : Vector2{}; };
-    int la = AddVertex(a.p + oa * (a.h + reach), a.c, side(va, 1)),
-        lb = AddVertex(b.p + ob * (b.h + reach), b.c, side(vb, 1));
-    int rb = AddVertex(b.p - ob * (b.h + reach), b.c, side(vb, -1)),
-        ra = AddVertex(a.p - oa * (a.h + reach), a.c, side(va, -1));
+    int la = AddVertex(a.p + oa * a.h, a.c), lb = AddVertex(b.p + ob * b.h, b.c);
+    int rb = AddVertex(b.p - ob * b.h, b.c), ra = AddVertex(a.p - oa * a.h, a.c);
     bool splitA = centred[s], splitB = centred[(s + 1) % n];
     if (splitA && splitB) {
-      int ma = AddVertex(a.p, a.c, side(va, 0)), mb = AddVertex(b.p, b.c, side(vb, 0));
+      int ma = AddVertex(a.p, a.c), mb = AddVertex(b.p, b.c);
       AddTriangle(la, lb, mb);
       AddTriangle(la, mb, ma);
       AddTriangle(ma, mb, rb);
       AddTriangle(ma, rb, ra);
     } else if (splitA) {
-      int ma = AddVertex(a.p, a.c, side(va, 0));
+      int ma = AddVertex(a.p, a.c);
       AddTriangle(ma, la, lb);
       AddTriangle(ma, lb, rb);
       AddTriangle(ma, rb, ra);
     } else if (splitB) {
-      int mb = AddVertex(b.p, b.c, side(vb, 0));
+      int mb = AddVertex(b.p, b.c);
       AddTriangle(mb, rb, ra);
       AddTriangle(mb, ra, la);
       AddTriangle(mb, la, lb);
@@ -378,7 +349,7 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
       AddTriangle(la, lb, rb);
       AddTriangle(la, rb, ra);
     }
-    if (feather_ > 0 && !shadedFeather_) {
+    if (feather_ > 0) {
       int fla = AddVertex(a.p + oa * (a.h + feather_), Transparent(a.c));
       int flb = AddVertex(b.p + ob * (b.h + feather_), Transparent(b.c));
       int frb = AddVertex(b.p - ob * (b.h + feather_), Transparent(b.c));
@@ -406,7 +377,6 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     else
       Fan(pts[j].p, pts[j].h, jt.in, jt.out, jt.turn, pts[j].c);
   }
-  shadedFeather_ = false;
 }
 
 void DrawList::TexturedQuad(const TargetTexture* texture, const Vector2 corners[4],
@@ -435,18 +405,16 @@ void DrawList::CopySince(Mark from, Mesh& mesh) const {
     mesh.indices.push_back(indices_[i] - static_cast<int>(from.vertices));
   static std::atomic<uint64_t> serials{0};
   mesh.serial = ++serials;
-  // One band (or one shape) since the mark: its triangles are all of one kind.
-  mesh.band = !batches_.empty() && batches_.back().band;
 }
 
 void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
   if (mesh.indices.empty()) return;
   if (keepMeshes_) {
-    batches_.push_back({nullptr, mesh.band, indices_.size(), 0, &mesh, move});
+    batches_.push_back({nullptr, indices_.size(), 0, &mesh, move});
     keptIndices_ += mesh.indices.size();
     return;
   }
-  UseTexture(nullptr, mesh.band);
+  UseTexture(nullptr);
   int first = static_cast<int>(vertices_.size());
   vertices_.reserve(vertices_.size() + mesh.vertices.size());
   for (SDL_Vertex v : mesh.vertices) {

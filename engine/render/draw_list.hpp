@@ -54,7 +54,6 @@ class DrawList {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     uint64_t serial = 0;  // new whenever the triangles are made again (the GL path's key)
-    bool band = false;    // made with the band's feather shaded
   };
   struct Mark {
     size_t vertices = 0, indices = 0;
@@ -67,10 +66,6 @@ class DrawList {
   // from there with the move (the mesh must then live until the list is flushed).
   void AddMesh(const Mesh& mesh, const Affine2& move);
   void SetKeepMeshes(bool keep) { keepMeshes_ = keep; }
-  // Bands fade their rim in a shader instead of in rim triangles (a third of the triangles
-  // for the GL path): each vertex's texture coordinates carry its place across the band.
-  void SetShadedBandFeather(bool shaded) { bandFeather_ = shaded; }
-  bool shadedBandFeather() const { return bandFeather_; }
 
   // Submits everything collected and empties the list.
   void Flush(RenderTarget& target);
@@ -80,7 +75,6 @@ class DrawList {
   // none) in the list, and kept meshes.
   struct Batch {
     const TargetTexture* texture = nullptr;
-    bool band = false;  // a band with its feather shaded
     size_t firstIndex = 0;
     size_t indexCount = 0;
     const Mesh* mesh = nullptr;
@@ -99,16 +93,14 @@ class DrawList {
  private:
   int AddVertex(Vector2 p, SDL_Color c, Vector2 uv = {0, 0});
   void AddTriangle(int a, int b, int c);
-  void UseTexture(const TargetTexture* texture, bool band = false);
+  void UseTexture(const TargetTexture* texture);
   // A rim from the closed outline (counter-clockwise in screen terms) outward.
   void Rim(std::span<const Vector2> outline);
   void Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep, SDL_Color color);
 
   float feather_ = 1.0f;
   bool keepMeshes_ = false;
-  bool bandFeather_ = false;
-  bool shadedFeather_ = false;  // while a band is tessellated with its feather shaded
-  size_t keptIndices_ = 0;      // in kept meshes drawn from the GPU
+  size_t keptIndices_ = 0;  // in kept meshes drawn from the GPU
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;

@@ -47,7 +47,6 @@ bool DrawingSystem::Render(Runtime& runtime) {
   if (target_->beforeDraw) target_->beforeDraw();
   list_->SetFeather(layers_.featherPixels);
   list_->SetKeepMeshes(target_->gl() != nullptr);
-  list_->SetShadedBandFeather(target_->gl() != nullptr);
 
   Viewport vp = Camera::DesignViewport();
   SDL_FRect view{vp.x, static_cast<float>(height) - vp.y - vp.height, vp.width, vp.height};

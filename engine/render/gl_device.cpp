@@ -42,16 +42,6 @@ void main() {
 }
 )";
 
-// A band's rim fades over its last feather width: u is the place across the band (-1 to
-// 1 at the outer edges), v the edge's distance from the centre line in feather widths.
-const char* const kBandShader = R"(
-varying vec4 vColor;
-varying vec2 vUv;
-void main() {
-  gl_FragColor = vec4(vColor.rgb, vColor.a * clamp((1.0 - abs(vUv.x)) * vUv.y, 0.0, 1.0));
-}
-)";
-
 }  // namespace
 
 std::unique_ptr<GlDevice> GlDevice::Create(bool es, std::string& error) {
@@ -126,8 +116,7 @@ bool GlDevice::Build(bool es, std::string& error) {
     gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
     return true;
   };
-  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader) || !link(band_, kBandShader))
-    return false;
+  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader)) return false;
   gl_.GenBuffers(1, &streamVertices_);
   gl_.GenBuffers(1, &streamIndices_);
   gl_.Disable(GL_DEPTH_TEST);
@@ -148,7 +137,7 @@ GlDevice::~GlDevice() {
   }
   if (streamVertices_) gl_.DeleteBuffers(1, &streamVertices_);
   if (streamIndices_) gl_.DeleteBuffers(1, &streamIndices_);
-  for (Program* p : {&plain_, &textured_, &band_})
+  for (Program* p : {&plain_, &textured_})
     if (p->id) gl_.DeleteProgram(p->id);
   DropOffscreen();
 }
@@ -271,7 +260,7 @@ void GlDevice::Draw(const DrawList& list) {
   for (const DrawList::Batch& b : list.batches()) {
     if (b.mesh) {
       const KeptMesh& m = Upload(*b.mesh);
-      Use(b.band ? band_ : plain_, b.move);
+      Use(plain_, b.move);
       Bind(m.vertices, m.indices);
       gl_.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
       continue;
@@ -281,7 +270,7 @@ void GlDevice::Draw(const DrawList& list) {
       Use(textured_, none);
       gl_.BindTexture(GL_TEXTURE_2D, b.texture->gl);
     } else {
-      Use(b.band ? band_ : plain_, none);
+      Use(plain_, none);
     }
     Bind(streamVertices_, streamIndices_);
     gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

@@ -76,7 +76,7 @@ class GlDevice {
   void DropOffscreen();
 
   GlFunctions gl_;
-  Program plain_, textured_, band_;
+  Program plain_, textured_;
   const Program* current_ = nullptr;
   unsigned streamVertices_ = 0, streamIndices_ = 0;
   unsigned bound_ = 0;  // the vertex buffer the attributes point into

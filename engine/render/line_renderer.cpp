@@ -57,7 +57,6 @@ struct LineRenderer::PaintCache {
     bool useWorldSpace = true;
     Color startColor, endColor, material;
     float startWidth = 0, endWidth = 0, feather = 0;
-    bool shaded = false;
   } source;
   Affine2 localToPixel;  // where the points were in target pixels
   DrawList::Mesh mesh;
@@ -78,14 +77,12 @@ void LineRenderer::Paint(RenderPass& pass) const {
   }
   const Color material = sharedMaterial ? sharedMaterial->color : Color::White();
   const float feather = pass.list.feather();
-  const bool shaded = pass.list.shadedBandFeather();
   // Compared in place: the kept band is checked every frame, and a copy of the points for
   // the check would allocate every frame.
   auto same = [&](const PaintCache::Source& k) {
     return k.useWorldSpace == useWorldSpace && k.startColor == startColor &&
            k.endColor == endColor && k.material == material && k.startWidth == startWidth &&
-           k.endWidth == endWidth && k.feather == feather && k.shaded == shaded &&
-           k.positions == positions_;
+           k.endWidth == endWidth && k.feather == feather && k.positions == positions_;
   };
   if (cache_ && same(cache_->source)) {
     // The band is the same shape in pixels wherever it is turned or moved to.
@@ -99,8 +96,8 @@ void LineRenderer::Paint(RenderPass& pass) const {
   DrawList::Mark mark = pass.list.mark();
   Tessellate(pass);
   pass.list.CopySince(mark, cache_->mesh);
-  cache_->source = {positions_, useWorldSpace, startColor, endColor, material,
-                    startWidth, endWidth,      feather,    shaded};
+  cache_->source = {positions_, useWorldSpace, startColor, endColor,
+                    material,   startWidth,    endWidth,   feather};
   cache_->localToPixel = localToPixel;
 }
 
