@@ -370,8 +370,8 @@ try {
     await page.waitForTimeout(150);
   }
   if (lastView) fs.writeFileSync(path.join(shots, "8-replay-last-view.png"), lastView);
-  const status = await page.evaluate(() => Module.exitStatus);
-  const log = await page.evaluate(() => Module.log.join("\n"));
+  const status = await page.evaluate(() => (window.Module ? Module.exitStatus : null));
+  const log = await page.evaluate(() => (window.Module ? Module.log.join("\n") : "no game at " + location.href));
   check(exited && status === 0, "the Level1 solution replayed in the page finishes the level (exit " + status + ")");
   await page.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
   await shot(page, "8-replay-verdict");
