@@ -4,6 +4,7 @@
 //     stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N] [--pairs N]
 //                   [--step S] [--x LIST] [--y LIST] [--angles LIST] [--lengths LIST]
 //                   [--bends LIST] [--moments LIST] [--settle FRAMES] [--winners]
+//                   [--bypasses [--featured FILE]]
 //
 // A candidate is one stroke, or two drawn one after the other: a straight or gently bent
 // line from a start point, at an angle (degrees, counter-clockwise from the right), of a
@@ -17,7 +18,10 @@
 // One line per level: how many candidates finish it in classic mode and, played again in
 // countdown mode, how many finish with three stars (tried on the classic winners: events
 // count from the level start, so the same stroke meets the same physics). --winners
-// lists each winning candidate too. Candidates run in up to -j forked processes, one per
+// lists each winning candidate too. --bypasses runs the same search on a copy of each
+// level without its featured elements (the "without" names of the featured-element list,
+// taken away together) and prints a line for it: a needed element leaves no win.
+// Candidates run in up to -j forked processes, one per
 // candidate: the game keeps class-wide state, so each run gets a process of its own.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +40,8 @@
 #include <vector>
 
 #include <fcntl.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
@@ -163,6 +169,112 @@ int LevelNumber(const std::string& scene) {
   _exit(result);
 }
 
+// A folder removed when the object goes.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    char pattern[] = "/tmp/scribball-bypass-XXXXXX";
+    if (const char* made = mkdtemp(pattern)) path = made;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+};
+
+// Fills `into` as an assets folder holding the level alone, without the named top-level objects
+// (named by "name", else by "prefab"); `missing` names those it did not find.
+void CopyWithout(const fs::path& assets, const std::string& level,
+                 const std::vector<std::string>& names, const Scratch& copy, std::string& missing) {
+  std::error_code ec;
+  for (const char* folder : {"settings", "prefabs", "resources"})
+    fs::copy(assets / folder, copy.path / folder, fs::copy_options::recursive, ec);
+  fs::create_directories(copy.path / "scenes", ec);
+  std::ifstream in(assets / "scenes" / (level + ".json"));
+  nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json kept = nlohmann::json::array();
+  std::vector<bool> found(names.size(), false);
+  if (scene.is_object() && scene.contains("objects") && scene["objects"].is_array())
+    for (auto& o : scene["objects"]) {
+      std::string name = o.value("name", o.value("prefab", ""));
+      auto it = std::find(names.begin(), names.end(), name);
+      if (it == names.end())
+        kept.push_back(o);
+      else
+        found[static_cast<size_t>(it - names.begin())] = true;
+    }
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!found[i]) missing += (missing.empty() ? "" : ", ") + names[i];
+  if (scene.is_object()) scene["objects"] = kept;
+  std::ofstream(copy.path / "scenes" / (level + ".json")) << scene.dump(2);
+}
+
+struct Outcome {
+  std::vector<int> results;  // each candidate's Result bits
+  double seconds = 0;        // wall clock
+};
+
+// Each candidate's result on the level, played in up to `jobs` processes at once.
+Outcome Search(const std::vector<Candidate>& candidates, const fs::path& assets,
+               const std::string& level, int settle, int jobs) {
+  auto start = std::chrono::steady_clock::now();
+  std::vector<int> results(candidates.size(), kFault);
+  std::map<pid_t, size_t> running;
+  size_t next = 0;
+  while (next < candidates.size() || !running.empty()) {
+    while (next < candidates.size() && running.size() < static_cast<size_t>(jobs)) {
+      std::fflush(stdout);
+      std::fflush(stderr);
+      pid_t pid = fork();
+      if (pid == 0) RunCandidate(candidates[next], assets, level, settle);
+      if (pid < 0) {
+        std::perror("stroke_search: fork");
+        break;
+      }
+      running[pid] = next++;
+    }
+    int status = 0;
+    pid_t done = wait(&status);
+    if (done < 0) break;
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    results[it->second] = WIFEXITED(status) ? WEXITSTATUS(status) : kFault;
+    running.erase(it);
+  }
+  return {results, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// Prints the level's line (and its winners); returns the number of runs that faulted.
+int Report(const std::string& label, const std::vector<Candidate>& candidates,
+           const Outcome& outcome, int jobs, bool winners) {
+  const std::vector<int>& results = outcome.results;
+  const double seconds = outcome.seconds;
+  size_t classic = 0, stars = 0, failed = 0, doubles = 0;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].strokes.size() > 1) ++doubles;
+    if (results[i] == kFault) {
+      ++failed;
+      continue;
+    }
+    if (results[i] & kClassic) ++classic;
+    if (results[i] & kCountdownThreeStars) ++stars;
+  }
+  const double total = static_cast<double>(candidates.size());
+  std::printf(
+      "%s: candidates %zu (%zu one-stroke, %zu two-stroke), classic %zu (%.2f%%), countdown "
+      "three stars %zu (%.2f%%), faults %zu, %.1f s on -j %d\n",
+      label.c_str(), candidates.size(), candidates.size() - doubles, doubles, classic,
+      100.0 * classic / total, stars, 100.0 * stars / total, failed, seconds, jobs);
+  if (winners)
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (results[i] != kFault && (results[i] & kClassic))
+        std::printf("  win%s: %s\n", (results[i] & kCountdownThreeStars) ? " ***" : "",
+                    Describe(candidates[i]).c_str());
+  return static_cast<int>(failed);
+}
+
 std::vector<float> Range(float from, float to, float step) {
   std::vector<float> v;
   for (float a = from; a <= to + 1e-4f; a += step) v.push_back(std::round(a * 100) / 100);
@@ -226,7 +338,7 @@ int Usage() {
                "usage: stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N]\n"
                "         [--pairs N] [--step S] [--x LIST] [--y LIST] [--angles LIST]\n"
                "         [--lengths LIST] [--bends LIST] [--moments LIST] [--settle FRAMES]\n"
-               "         [--winners]\n");
+               "         [--winners] [--bypasses [--featured FILE]]\n");
   return 2;
 }
 
@@ -238,7 +350,9 @@ int main(int argc, char** argv) {
   int jobs = 1, pairs = 200, settle = 600;
   size_t limit = 0;
   float step = 1.0f;
-  bool winners = false;
+  bool winners = false, bypasses = false;
+  fs::path featuredFile =
+      fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "tests/e2e/data/featured_elements.json";
   Grid grid;
   std::vector<float> xs, ys;
   for (int i = 1; i < argc; ++i) {
@@ -261,10 +375,14 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (arg == "--winners")
       winners = true;
+    else if (arg == "--bypasses")
+      bypasses = true;
     else if (!hasValue)
       ok = false;
     else if (arg == "--assets")
       assets = argv[++i];
+    else if (arg == "--featured")
+      featuredFile = argv[++i];
     else if (arg == "--level")
       levels.push_back(argv[++i]);
     else if (arg == "-j")
@@ -314,56 +432,42 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+  nlohmann::json featured = nlohmann::json::object();
+  if (bypasses) {
+    std::ifstream in(featuredFile);
+    featured = nlohmann::json::parse(in, nullptr, false);
+    if (!featured.is_object()) {
+      std::fprintf(stderr, "stroke_search: cannot read the featured elements in %s\n",
+                   featuredFile.c_str());
+      return 2;
+    }
+  }
+
   const std::vector<Candidate> candidates = MakeCandidates(grid, pairs, limit);
   int faults = 0;
   for (const std::string& level : levels) {
-    auto start = std::chrono::steady_clock::now();
-    std::vector<int> results(candidates.size(), 0);
-    std::map<pid_t, size_t> running;
-    size_t next = 0;
-    while (next < candidates.size() || !running.empty()) {
-      while (next < candidates.size() && running.size() < static_cast<size_t>(jobs)) {
-        std::fflush(stdout);
-        pid_t pid = fork();
-        if (pid == 0) RunCandidate(candidates[next], assets, level, settle);
-        if (pid < 0) {
-          std::perror("stroke_search: fork");
-          return 1;
-        }
-        running[pid] = next++;
-      }
-      int status = 0;
-      pid_t done = wait(&status);
-      if (done < 0) break;
-      auto it = running.find(done);
-      if (it == running.end()) continue;
-      results[it->second] = WIFEXITED(status) ? WEXITSTATUS(status) : kFault;
-      running.erase(it);
+    faults +=
+        Report(level, candidates, Search(candidates, assets, level, settle, jobs), jobs, winners);
+    if (!bypasses) continue;
+    auto entry = featured.find(level);
+    if (entry == featured.end()) continue;
+    if (!entry->is_object()) continue;
+    std::vector<std::string> without;
+    for (auto& name : entry->value("without", nlohmann::json::array()))
+      if (name.is_string()) without.push_back(name);
+    if (without.empty()) continue;
+    std::string missing;
+    Scratch copy;
+    CopyWithout(assets, level, without, copy, missing);
+    if (!missing.empty()) {
+      std::fprintf(stderr, "stroke_search: %s has no %s\n", level.c_str(), missing.c_str());
+      ++faults;
+      continue;
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    size_t classic = 0, stars = 0, failed = 0, doubles = 0;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-      if (candidates[i].strokes.size() > 1) ++doubles;
-      if (results[i] == kFault) {
-        ++failed;
-        continue;
-      }
-      if (results[i] & kClassic) ++classic;
-      if (results[i] & kCountdownThreeStars) ++stars;
-    }
-    const double total = static_cast<double>(candidates.size());
-    std::printf(
-        "%s: candidates %zu (%zu one-stroke, %zu two-stroke), classic %zu (%.2f%%), countdown "
-        "three stars %zu (%.2f%%), faults %zu, %.1f s on -j %d\n",
-        level.c_str(), candidates.size(), candidates.size() - doubles, doubles, classic,
-        100.0 * classic / total, stars, 100.0 * stars / total, failed, seconds, jobs);
-    if (winners)
-      for (size_t i = 0; i < candidates.size(); ++i)
-        if (results[i] != kFault && (results[i] & kClassic))
-          std::printf("  win%s: %s\n", (results[i] & kCountdownThreeStars) ? " ***" : "",
-                      Describe(candidates[i]).c_str());
-    faults += static_cast<int>(failed);
+    std::string label = level + " without";
+    for (size_t i = 0; i < without.size(); ++i) label += (i ? ", " : " ") + without[i];
+    faults += Report(label, candidates, Search(candidates, copy.path, level, settle, jobs), jobs,
+                     winners);
   }
   return faults ? 1 : 0;
 }

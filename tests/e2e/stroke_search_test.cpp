@@ -44,15 +44,28 @@ AppResult Search(const ScratchAssets& assets, std::vector<std::string> args) {
 
 // Of a small grid (two start points, two angles, drawn early and late), only the ramp
 // from the floor's edge down to the goal wins, in both modes; the line names the count
-// it rests on and the rates.
-TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndOnlyIt) {
+// it rests on and the rates. Without the right floor, its featured element, nothing wins.
+TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndNoBypass) {
   ScratchAssets assets;
   assets.Write("scenes/Level1.json", kTinyLevel);
-  AppResult r = Search(assets, {"--level", "Level1", "-j", "4", "--x", "-2.3,0.5", "--y", "-1.3,3",
-                                "--angles", "-25.2,90", "--lengths", "3.87", "--bends", "0",
-                                "--moments", "10,40", "--pairs", "2", "--winners"});
+  auto featured = assets.Write("featured.json", R"({"Level1": {"without": ["Right Floor"]}})");
+  AppResult r = Search(assets, {"--level",    "Level1",
+                                "-j",         "4",
+                                "--x",        "-2.3,0.5",
+                                "--y",        "-1.3,3",
+                                "--angles",   "-25.2,90",
+                                "--lengths",  "3.87",
+                                "--bends",    "0",
+                                "--moments",  "10,40",
+                                "--pairs",    "2",
+                                "--winners",  "--bypasses",
+                                "--featured", featured.string()});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Level1: candidates 18 (16 one-stroke, 2 two-stroke), classic "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Level1 without Right Floor: candidates 18 (16 one-stroke, 2 two-stroke), "
+                       "classic 0 (0.00%), countdown three stars 0 (0.00%), faults 0"),
             std::string::npos)
       << r.out;
   // The one-stroke winners, in grid order: the known ramp drawn at both moments.
@@ -66,8 +79,8 @@ TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndOnlyIt) {
       << r.out;
 }
 
-// A grid cut to a few candidates rests on the count it names; a level that is not there
-// and a bad option are refused.
+// A grid cut to a few candidates rests on the count it names; a level that is not there,
+// a bad option and a featured element the level lacks are refused.
 TEST(StrokeSearchTest, LimitsTheCandidatesAndRefusesAMissingLevel) {
   ScratchAssets assets;
   assets.Write("scenes/Level1.json", kTinyLevel);
@@ -80,6 +93,11 @@ TEST(StrokeSearchTest, LimitsTheCandidatesAndRefusesAMissingLevel) {
       << r.out;
   EXPECT_EQ(Search(assets, {"--level", "Level9"}).exitCode, 2);
   EXPECT_EQ(Search(assets, {"-j", "0"}).exitCode, 2);
+  auto featured = assets.Write("featured.json", R"({"Level1": {"without": ["Lid"]}})");
+  r = Search(assets, {"--step", "5", "--angles", "0", "--lengths", "1", "--bends", "0", "--pairs",
+                      "0", "--bypasses", "--featured", featured.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Level1 has no Lid"), std::string::npos) << r.err;
 }
 
 }  // namespace
