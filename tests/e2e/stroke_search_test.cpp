@@ -1,0 +1,86 @@
+// The stroke search on a tiny level of its own: a ball held on a ledge until the first
+// stroke, a floor and a goal down on the right, and one known ramp that carries the ball there.
+#ifdef SCRIBBALL_STROKE_SEARCH_PATH
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/app_process.hpp"
+#include "tests/support/harness.hpp"
+
+using testing_support::AppResult;
+using testing_support::RunProgram;
+using testing_support::ScratchAssets;
+
+namespace {
+
+constexpr const char* kTinyLevel = R"({"objects": [
+  {"prefab": "GameManager"},
+  {"prefab": "PlayingScreen"},
+  {"prefab": "LevelSetup", "components": [{"type": "BallHolder", "holdUntilFirstStroke": true}]},
+  {"prefab": "SideWalls"},
+  {"prefab": "Wall", "name": "Ledge", "transform": {"position": [-1.83, 2.15], "rotation": -1.5},
+   "components": [{"type": "SpriteRenderer", "size": [1.7134, 0.25]},
+                  {"type": "BoxCollider2D", "size": [1.7134, 0.25]}]},
+  {"prefab": "Wall", "name": "Left Floor", "transform": {"position": [-2.1, -1.6]},
+   "components": [{"type": "SpriteRenderer", "size": [1.1, 0.25]},
+                  {"type": "BoxCollider2D", "size": [1.1, 0.25]}]},
+  {"prefab": "Wall", "name": "Right Floor", "transform": {"position": [0.9, -3.2]},
+   "components": [{"type": "SpriteRenderer", "size": [1.1, 0.25]},
+                  {"type": "BoxCollider2D", "size": [1.1, 0.25]}]},
+  {"prefab": "Wall", "name": "Goal Base", "transform": {"position": [1.95, -4.2]},
+   "components": [{"type": "SpriteRenderer", "size": [1.2, 0.25]},
+                  {"type": "BoxCollider2D", "size": [1.2, 0.25]}]},
+  {"prefab": "Goal", "transform": {"position": [1.95, -3.6]}},
+  {"prefab": "Ball", "transform": {"position": [-1.75, 2.58]}}
+]})";
+
+AppResult Search(const ScratchAssets& assets, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--assets", assets.path().string()});
+  return RunProgram(SCRIBBALL_STROKE_SEARCH_PATH, args);
+}
+
+// Of a small grid (two start points, two angles, drawn early and late), only the ramp
+// from the floor's edge down to the goal wins, in both modes; the line names the count
+// it rests on and the rates.
+TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndOnlyIt) {
+  ScratchAssets assets;
+  assets.Write("scenes/Level1.json", kTinyLevel);
+  AppResult r = Search(assets, {"--level", "Level1", "-j", "4", "--x", "-2.3,0.5", "--y", "-1.3,3",
+                                "--angles", "-25.2,90", "--lengths", "3.87", "--bends", "0",
+                                "--moments", "10,40", "--pairs", "2", "--winners"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Level1: candidates 18 (16 one-stroke, 2 two-stroke), classic "),
+            std::string::npos)
+      << r.out;
+  // The one-stroke winners, in grid order: the known ramp drawn at both moments.
+  std::vector<std::string> single;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("  win") && line.find(" + ") == std::string::npos) single.push_back(line);
+  EXPECT_EQ(single, (std::vector<std::string>{
+                        "  win ***: (-2.30,-1.30) angle -25.2 length 3.87 bend 0.00 at 10",
+                        "  win ***: (-2.30,-1.30) angle -25.2 length 3.87 bend 0.00 at 40"}))
+      << r.out;
+}
+
+// A grid cut to a few candidates rests on the count it names; a level that is not there
+// and a bad option are refused.
+TEST(StrokeSearchTest, LimitsTheCandidatesAndRefusesAMissingLevel) {
+  ScratchAssets assets;
+  assets.Write("scenes/Level1.json", kTinyLevel);
+  AppResult r =
+      Search(assets, {"--level", "Level1", "-j", "2", "--step", "2.4", "--angles", "0", "--lengths",
+                      "1", "--bends", "0.2", "--pairs", "0", "--candidates", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Level1: candidates 3 (3 one-stroke, 0 two-stroke), classic 0 (0.00%)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Search(assets, {"--level", "Level9"}).exitCode, 2);
+  EXPECT_EQ(Search(assets, {"-j", "0"}).exitCode, 2);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,369 @@
+// Measures how easily a level falls: tries many strokes a player might draw and counts
+// those that finish it.
+//
+//     stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N] [--pairs N]
+//                   [--step S] [--x LIST] [--y LIST] [--angles LIST] [--lengths LIST]
+//                   [--bends LIST] [--moments LIST] [--settle FRAMES] [--winners]
+//
+// A candidate is one stroke, or two drawn one after the other: a straight or gently bent
+// line from a start point, at an angle (degrees, counter-clockwise from the right), of a
+// length (world units), bent sideways by a share of its length, pressed a number of
+// frames after the level starts. Each is drawn as a hand draws, one pointer move a frame
+// through the replay input, and played headless on the real game. The grid is every
+// start point (--x by --y, or a --step spaced grid over the screen) with every angle,
+// length, bend and moment; two-stroke candidates (--pairs) are pairs of grid strokes
+// drawn at random with a fixed seed. --candidates keeps an evenly spread share of them.
+//
+// One line per level: how many candidates finish it in classic mode and, played again in
+// countdown mode, how many finish with three stars (tried on the classic winners: events
+// count from the level start, so the same stroke meets the same physics). --winners
+// lists each winning candidate too. Candidates run in up to -j forked processes, one per
+// candidate: the game keeps class-wide state, so each run gets a process of its own.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+
+#include "app/replay_file.hpp"
+#include "app/run_loop.hpp"
+#include "engine/storage/settings_store.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stroke {
+  float x = 0, y = 0, angle = 0, length = 0, bend = 0;
+  int moment = 0;  // frames after the level start the press comes in
+};
+
+struct Candidate {
+  std::vector<Stroke> strokes;
+};
+
+struct Grid {
+  std::vector<float> xs, ys, angles{0, 45, 90, 135, 180, 225, 270, 315}, lengths{1.5f, 3.0f},
+      bends{0, 0.2f};
+  std::vector<int> moments{10};
+};
+
+// A hand's pace: about seven world units a second at 60 frames a second, as the recorded
+// solutions are drawn.
+constexpr float kStepPerFrame = 0.12f;
+// Frames between the release of a first stroke and the press of the second.
+constexpr int kSecondStrokeGap = 20;
+
+// Appends the pointer events of a stroke pressed at frame `at`; returns the release frame.
+int Draw(const Stroke& s, int at, std::vector<app::ReplayEvent>& events) {
+  const float rad = s.angle * 3.14159265f / 180.0f;
+  const float dx = std::cos(rad), dy = std::sin(rad);
+  const int steps = std::max(2, static_cast<int>(std::ceil(s.length / kStepPerFrame)));
+  auto point = [&](int i) {
+    float t = static_cast<float>(i) / steps;
+    float side = s.bend * s.length * 4 * t * (1 - t);  // a parabola, its height at the middle
+    return std::pair{s.x + dx * s.length * t - dy * side, s.y + dy * s.length * t + dx * side};
+  };
+  auto add = [&](int frame, app::PointerAction action, std::pair<float, float> p) {
+    events.push_back({1, static_cast<uint64_t>(frame), action, p.first, p.second});
+  };
+  add(at, app::PointerAction::PRESS, point(0));
+  for (int i = 1; i <= steps; ++i) add(at + i, app::PointerAction::MOVE, point(i));
+  add(at + steps + 1, app::PointerAction::RELEASE, point(steps));
+  return at + steps + 1;
+}
+
+app::Replay ReplayOf(const Candidate& c, const std::string& scene, int settle) {
+  app::Replay r;
+  r.version = 1;  // ends at the first outcome
+  r.scene = scene;
+  r.outcome = engine::PlayOutcome::FINISHED;
+  r.settle = static_cast<uint64_t>(settle);
+  int next = 0;
+  for (const Stroke& s : c.strokes) {
+    int at = std::max(s.moment, next);
+    next = Draw(s, at, r.events) + kSecondStrokeGap;
+  }
+  return r;
+}
+
+std::string Describe(const Candidate& c) {
+  std::string text;
+  char buf[160];
+  for (const Stroke& s : c.strokes) {
+    std::snprintf(buf, sizeof buf, "%s(%.2f,%.2f) angle %.1f length %.2f bend %.2f at %d",
+                  text.empty() ? "" : " + ", s.x, s.y, s.angle, s.length, s.bend, s.moment);
+    text += buf;
+  }
+  return text;
+}
+
+// What one candidate did, as the forked run's exit status.
+enum Result { kClassic = 1, kCountdownThreeStars = 2, kFault = 64 };
+
+int LevelNumber(const std::string& scene) {
+  static const std::regex name(R"(Level([0-9]{1,4}))");
+  std::smatch m;
+  return std::regex_match(scene, m, name) ? std::stoi(m[1]) : 0;
+}
+
+// Plays the candidate in the forked process; never returns.
+[[noreturn]] void RunCandidate(const Candidate& c, const fs::path& assets, const std::string& scene,
+                               int settle) {
+  int devnull = open("/dev/null", O_WRONLY);
+  if (devnull >= 0) {
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+  }
+  char pattern[] = "/tmp/scribball-search-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) _exit(kFault);
+  fs::path scratch = made;
+  fs::path file = scratch / "candidate.json";
+  std::string error;
+  int result = kFault;
+  if (app::ReplayFile::Save(ReplayOf(c, scene, settle), file, error)) {
+    auto play = [&](const char* mode) {
+      std::ostringstream quiet;
+      fs::path data = scratch / mode;
+      int status = app::Main({"--headless", "--assets", assets.string(), "--data-dir",
+                              data.string(), "--replay", file.string(), "--mode", mode},
+                             quiet, quiet);
+      return status;
+    };
+    int classic = play("classic");
+    result = 0;
+    if (classic == app::EXIT_OK || classic == app::EXIT_PROGRESS_LOST) {
+      result |= kClassic;
+      int countdown = play("countdown");
+      if (countdown == app::EXIT_OK) {
+        engine::SettingsStore store(scratch / "countdown" / "settings.db");
+        // Stars are stored 0-based: 2 is three stars.
+        if (store.GetInt("Star" + std::to_string(LevelNumber(scene)), -1) == 2)
+          result |= kCountdownThreeStars;
+      }
+    } else if (classic != app::EXIT_REPLAY_FAILED) {
+      result = kFault;
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  _exit(result);
+}
+
+std::vector<float> Range(float from, float to, float step) {
+  std::vector<float> v;
+  for (float a = from; a <= to + 1e-4f; a += step) v.push_back(std::round(a * 100) / 100);
+  return v;
+}
+
+std::vector<Candidate> MakeCandidates(const Grid& g, int pairs, size_t limit) {
+  std::vector<Stroke> strokes;
+  for (float x : g.xs)
+    for (float y : g.ys)
+      for (float a : g.angles)
+        for (float l : g.lengths)
+          for (float b : g.bends)
+            for (int m : g.moments) {
+              strokes.push_back({x, y, a, l, b, m});
+              // A straight line bends neither way.
+              if (b != 0) strokes.push_back({x, y, a, l, -b, m});
+            }
+  std::vector<Candidate> all;
+  for (const Stroke& s : strokes) all.push_back({{s}});
+  std::mt19937 random(24);
+  for (int i = 0; i < pairs && strokes.size() > 1; ++i) {
+    size_t a = random() % strokes.size(), b = random() % strokes.size();
+    if (a != b) all.push_back({{strokes[a], strokes[b]}});
+  }
+  if (limit == 0 || all.size() <= limit) return all;
+  std::vector<Candidate> kept;
+  for (size_t i = 0; i < limit; ++i) kept.push_back(all[i * all.size() / limit]);
+  return kept;
+}
+
+std::vector<std::string> FindLevels(const fs::path& assets) {
+  std::vector<std::pair<int, std::string>> found;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(assets / "scenes", ec)) {
+    std::string stem = e.path().stem().string();
+    if (e.path().extension() == ".json" && LevelNumber(stem) > 0)
+      found.push_back({LevelNumber(stem), stem});
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& f : found) names.push_back(f.second);
+  return names;
+}
+
+bool ParseList(const std::string& text, std::vector<float>& out) {
+  out.clear();
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    float v = std::strtof(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !std::isfinite(v)) return false;
+    out.push_back(v);
+  }
+  return !out.empty();
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N]\n"
+               "         [--pairs N] [--step S] [--x LIST] [--y LIST] [--angles LIST]\n"
+               "         [--lengths LIST] [--bends LIST] [--moments LIST] [--settle FRAMES]\n"
+               "         [--winners]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path assets = SCRIBBALL_SOURCE_ASSETS;
+  std::vector<std::string> levels;
+  int jobs = 1, pairs = 200, settle = 600;
+  size_t limit = 0;
+  float step = 1.0f;
+  bool winners = false;
+  Grid grid;
+  std::vector<float> xs, ys;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    std::string value = hasValue ? argv[i + 1] : "";
+    auto number = [&](int lo, int hi, int& out) {
+      char* end = nullptr;
+      long v = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || v < lo || v > hi) return false;
+      out = static_cast<int>(v);
+      ++i;
+      return true;
+    };
+    auto list = [&](std::vector<float>& out) {
+      ++i;
+      return ParseList(value, out);
+    };
+    int n = 0;
+    bool ok = true;
+    if (arg == "--winners")
+      winners = true;
+    else if (!hasValue)
+      ok = false;
+    else if (arg == "--assets")
+      assets = argv[++i];
+    else if (arg == "--level")
+      levels.push_back(argv[++i]);
+    else if (arg == "-j")
+      ok = number(1, 256, jobs);
+    else if (arg == "--candidates")
+      ok = number(1, 100000000, n), limit = static_cast<size_t>(n);
+    else if (arg == "--pairs")
+      ok = number(0, 10000000, pairs);
+    else if (arg == "--settle")
+      ok = number(1, static_cast<int>(app::ReplayFile::kMaxFrame), settle);
+    else if (arg == "--step") {
+      step = std::strtof(argv[++i], nullptr);
+      ok = step >= 0.05f && step <= 10;
+    } else if (arg == "--x")
+      ok = list(xs);
+    else if (arg == "--y")
+      ok = list(ys);
+    else if (arg == "--angles")
+      ok = list(grid.angles);
+    else if (arg == "--lengths")
+      ok = list(grid.lengths);
+    else if (arg == "--bends")
+      ok = list(grid.bends);
+    else if (arg == "--moments") {
+      std::vector<float> m;
+      ok = list(m);
+      grid.moments.clear();
+      for (float f : m) {
+        ok = ok && f >= 0 && f <= 36000 && f == std::floor(f);
+        grid.moments.push_back(static_cast<int>(f));
+      }
+    } else
+      ok = false;
+    if (!ok) return Usage();
+  }
+  // The screen shows about 5.4 by 9.6 world units around the origin.
+  grid.xs = xs.empty() ? Range(-2.4f, 2.4f, step) : xs;
+  grid.ys = ys.empty() ? Range(-4.4f, 4.4f, step) : ys;
+  if (levels.empty()) levels = FindLevels(assets);
+  if (levels.empty()) {
+    std::fprintf(stderr, "stroke_search: no level scenes in %s\n", (assets / "scenes").c_str());
+    return 2;
+  }
+  for (auto& level : levels)
+    if (!fs::is_regular_file(assets / "scenes" / (level + ".json"))) {
+      std::fprintf(stderr, "stroke_search: no scene \"%s\"\n", level.c_str());
+      return 2;
+    }
+
+  const std::vector<Candidate> candidates = MakeCandidates(grid, pairs, limit);
+  int faults = 0;
+  for (const std::string& level : levels) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<int> results(candidates.size(), 0);
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    while (next < candidates.size() || !running.empty()) {
+      while (next < candidates.size() && running.size() < static_cast<size_t>(jobs)) {
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) RunCandidate(candidates[next], assets, level, settle);
+        if (pid < 0) {
+          std::perror("stroke_search: fork");
+          return 1;
+        }
+        running[pid] = next++;
+      }
+      int status = 0;
+      pid_t done = wait(&status);
+      if (done < 0) break;
+      auto it = running.find(done);
+      if (it == running.end()) continue;
+      results[it->second] = WIFEXITED(status) ? WEXITSTATUS(status) : kFault;
+      running.erase(it);
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    size_t classic = 0, stars = 0, failed = 0, doubles = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      if (candidates[i].strokes.size() > 1) ++doubles;
+      if (results[i] == kFault) {
+        ++failed;
+        continue;
+      }
+      if (results[i] & kClassic) ++classic;
+      if (results[i] & kCountdownThreeStars) ++stars;
+    }
+    const double total = static_cast<double>(candidates.size());
+    std::printf(
+        "%s: candidates %zu (%zu one-stroke, %zu two-stroke), classic %zu (%.2f%%), countdown "
+        "three stars %zu (%.2f%%), faults %zu, %.1f s on -j %d\n",
+        level.c_str(), candidates.size(), candidates.size() - doubles, doubles, classic,
+        100.0 * classic / total, stars, 100.0 * stars / total, failed, seconds, jobs);
+    if (winners)
+      for (size_t i = 0; i < candidates.size(); ++i)
+        if (results[i] != kFault && (results[i] & kClassic))
+          std::printf("  win%s: %s\n", (results[i] & kCountdownThreeStars) ? " ***" : "",
+                      Describe(candidates[i]).c_str());
+    faults += static_cast<int>(failed);
+  }
+  return faults ? 1 : 0;
+}
