@@ -37,8 +37,9 @@ class Rigidbody2D : public Component {
   SCRIBBALL_TYPE(Rigidbody2D)
  public:
   static void Describe(TypeBuilder<Rigidbody2D>& t);
-  // Dynamic bodies one scene or prefab load may make.
-  static constexpr size_t kMaxDynamicPerLoad = 500;
+  // Dynamic bodies one scene or prefab load may make: the busiest level has 5, the window
+  // heap benchmark loads 500 strokes.
+  static constexpr size_t kMaxDynamicPerLoad = 1000;
   Rigidbody2D();
   ~Rigidbody2D() override;
 

@@ -160,10 +160,9 @@ TEST(LoadBoundsTest, DynamicBodiesPerLoadAreBounded) {
                "{\"name\": \"Heap\", \"children\": [" + bodies(most / 2 + 1, "DYNAMIC") + "]}");
   assets.Write("scenes/Twice.json", R"({"objects": [{"prefab": "Heap"}, {"prefab": "Heap"}]})");
   Harness h(assets.path());
-  EXPECT_EQ(h.LoadScene("Over"),
-            "assets/scenes/Over.json: /: more than 500 dynamic bodies in one load");
-  EXPECT_EQ(h.LoadScene("Twice"),
-            "assets/scenes/Twice.json: /: more than 500 dynamic bodies in one load");
+  const std::string over = " /: more than " + std::to_string(most) + " dynamic bodies in one load";
+  EXPECT_EQ(h.LoadScene("Over"), "assets/scenes/Over.json:" + over);
+  EXPECT_EQ(h.LoadScene("Twice"), "assets/scenes/Twice.json:" + over);
   ASSERT_EQ(h.LoadScene("Most"), "");
   h.Step(3);
 }
