@@ -4,7 +4,7 @@
 //     stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N] [--pairs N]
 //                   [--step S] [--x LIST] [--y LIST] [--angles LIST] [--lengths LIST]
 //                   [--bends LIST] [--moments LIST] [--settle FRAMES] [--winners]
-//                   [--bypasses [--featured FILE]]
+//                   [--bypasses [--featured FILE]] [--overlap]
 //
 // A candidate is one stroke, or two drawn one after the other: a straight or gently bent
 // line from a start point, at an angle (degrees, counter-clockwise from the right), of a
@@ -21,6 +21,9 @@
 // lists each winning candidate too. --bypasses runs the same search on a copy of each
 // level without its featured elements (the "without" names of the featured-element list,
 // taken away together) and prints a line for it: a needed element leaves no win.
+// --overlap plays each level's classic winners on every other level searched (the same
+// strokes, only the scene changed) and prints the levels they finish and the largest
+// share.
 // Candidates run in up to -j forked processes, one per
 // candidate: the game keeps class-wide state, so each run gets a process of its own.
 #include <sys/wait.h>
@@ -338,7 +341,7 @@ int Usage() {
                "usage: stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N]\n"
                "         [--pairs N] [--step S] [--x LIST] [--y LIST] [--angles LIST]\n"
                "         [--lengths LIST] [--bends LIST] [--moments LIST] [--settle FRAMES]\n"
-               "         [--winners] [--bypasses [--featured FILE]]\n");
+               "         [--winners] [--bypasses [--featured FILE]] [--overlap]\n");
   return 2;
 }
 
@@ -350,7 +353,7 @@ int main(int argc, char** argv) {
   int jobs = 1, pairs = 200, settle = 600;
   size_t limit = 0;
   float step = 1.0f;
-  bool winners = false, bypasses = false;
+  bool winners = false, bypasses = false, overlap = false;
   fs::path featuredFile =
       fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "tests/e2e/data/featured_elements.json";
   Grid grid;
@@ -377,6 +380,8 @@ int main(int argc, char** argv) {
       winners = true;
     else if (arg == "--bypasses")
       bypasses = true;
+    else if (arg == "--overlap")
+      overlap = true;
     else if (!hasValue)
       ok = false;
     else if (arg == "--assets")
@@ -445,9 +450,14 @@ int main(int argc, char** argv) {
 
   const std::vector<Candidate> candidates = MakeCandidates(grid, pairs, limit);
   int faults = 0;
-  for (const std::string& level : levels) {
-    faults +=
-        Report(level, candidates, Search(candidates, assets, level, settle, jobs), jobs, winners);
+  std::vector<std::vector<Candidate>> won(levels.size());  // each level's classic winners
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const std::string& level = levels[l];
+    Outcome outcome = Search(candidates, assets, level, settle, jobs);
+    faults += Report(level, candidates, outcome, jobs, winners);
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (outcome.results[i] != kFault && (outcome.results[i] & kClassic))
+        won[l].push_back(candidates[i]);
     if (!bypasses) continue;
     auto entry = featured.find(level);
     if (entry == featured.end()) continue;
@@ -468,6 +478,30 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < without.size(); ++i) label += (i ? ", " : " ") + without[i];
     faults += Report(label, candidates, Search(candidates, copy.path, level, settle, jobs), jobs,
                      winners);
+  }
+  // Each level's winners played on every other level: the share that finishes it.
+  for (size_t a = 0; overlap && a < levels.size(); ++a) {
+    if (won[a].empty()) continue;
+    auto start = std::chrono::steady_clock::now();
+    size_t largest = 0, at = a;
+    for (size_t b = 0; b < levels.size(); ++b) {
+      if (b == a) continue;
+      Outcome outcome = Search(won[a], assets, levels[b], settle, jobs);
+      size_t count = 0;
+      for (int r : outcome.results) {
+        if (r == kFault) ++faults;
+        if (r != kFault && (r & kClassic)) ++count;
+      }
+      if (count > 0)
+        std::printf("%s winners on %s: %zu of %zu (%.2f%%)\n", levels[a].c_str(), levels[b].c_str(),
+                    count, won[a].size(), 100.0 * count / won[a].size());
+      if (count > largest) largest = count, at = b;
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s overlap: largest %s (%zu of %zu winners, %.2f%%), %.1f s on -j %d\n",
+                levels[a].c_str(), largest ? levels[at].c_str() : "none", largest, won[a].size(),
+                100.0 * largest / won[a].size(), seconds, jobs);
   }
   return faults ? 1 : 0;
 }

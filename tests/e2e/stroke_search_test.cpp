@@ -100,5 +100,25 @@ TEST(StrokeSearchTest, LimitsTheCandidatesAndRefusesAMissingLevel) {
   EXPECT_NE(r.err.find("Level1 has no Lid"), std::string::npos) << r.err;
 }
 
+// A level's winners played on the others: all finish its twin, none the copy that lacks
+// the floor they lead to.
+TEST(StrokeSearchTest, PlaysEachLevelsWinnersOnTheOthers) {
+  ScratchAssets assets;
+  std::string floorless = kTinyLevel;
+  size_t from = floorless.find(R"({"prefab": "Wall", "name": "Right Floor")");
+  floorless.erase(from, floorless.find(R"({"prefab": "Wall", "name": "Goal Base")") - from);
+  assets.Write("scenes/Level1.json", kTinyLevel);
+  assets.Write("scenes/Level2.json", kTinyLevel);
+  assets.Write("scenes/Level3.json", floorless);
+  AppResult r = Search(assets, {"-j", "4", "--x", "-2.3", "--y", "-1.3", "--angles", "-25.2",
+                                "--lengths", "3.87", "--bends", "0", "--pairs", "0", "--overlap"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Level1 winners on Level2: 1 of 1 (100.00%)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Level1 overlap: largest Level2 (1 of 1 winners, 100.00%)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("winners on Level3"), std::string::npos) << r.out;
+}
+
 }  // namespace
 #endif
