@@ -26,8 +26,8 @@ void ColorMark::Place(int colorID) {
   if (!mark.alive()) return;
   // A stored colour outside the palette draws the lines in colour 0 (ColorData::ColorAt).
   if (colorID < 0 || colorID >= static_cast<int>(buttons.size())) colorID = 0;
-  const bool known = colorID < static_cast<int>(buttons.size()) &&
-                     buttons[static_cast<size_t>(colorID)].alive();
+  const bool known =
+      colorID < static_cast<int>(buttons.size()) && buttons[static_cast<size_t>(colorID)].alive();
   marked_ = known ? colorID : -1;
   if (mark->activeSelf() != known) mark->SetActive(known);
   if (!known) return;

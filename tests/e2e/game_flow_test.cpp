@@ -126,8 +126,8 @@ TEST_F(GameFlowTest, ANewcomerInLevelOneHasTimeToThinkAndTheBallWaitsForTheFirst
   pointer.Hold(3);
   pointer.DragTo({1.2f, -2.95f}, 30);
   pointer.Hold(3);
-  Step(37);  // the press, the drag and the pause before the release
-  EXPECT_FALSE(Shown("Tutorial"));                   // gone at the press
+  Step(37);                         // the press, the drag and the pause before the release
+  EXPECT_FALSE(Shown("Tutorial"));  // gone at the press
   EXPECT_EQ(ball->transform()->position(), placed);  // not before the stroke is finished
   EXPECT_EQ(ball->GetComponent<engine::Rigidbody2D>()->bodyType(),
             engine::RigidbodyType2D::KINEMATIC);
