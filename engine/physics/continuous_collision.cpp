@@ -61,7 +61,6 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
   for (Rigidbody2D* rb : bodies) {
     BodyState& b = *rb->state_;
     b.continuous = b.spared = b.dirty = false;
-    b.pieces = 0;
   }
   float thinnest = std::numeric_limits<float>::infinity();
   for (Collider2D* c : colliders) {
@@ -79,7 +78,6 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
       if (st.regionThickness > 0) st.thickness = st.regionThickness + 2 * b2_polygonRadius;
       st.sizeKnown = true;
     }
-    if (st.attached) st.attached->state_->pieces += st.fixtures.size();
     if (st.body->GetType() == b2_dynamicBody) thinnest = std::min(thinnest, st.thickness);
   }
   if (!std::isfinite(thinnest)) return false;  // nothing dynamic that could pass through

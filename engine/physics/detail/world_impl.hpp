@@ -50,10 +50,9 @@ struct BodyState {
   float windowPeakSpeed = 0, windowPeakTurn = 0;
   int calmWindows = 0;
   // Set for each step with continuous collision: whether this body moves fast enough to need
-  // it, its pieces, and whether it is a slow body whose contacts sit the continuous pass out
+  // it, and whether it is a slow body whose contacts sit the continuous pass out
   // (see WorldImpl::Spared); dirty: some of those contacts were updated again by the pass.
   bool continuous = false;
-  std::size_t pieces = 0;
   bool spared = false, dirty = false;
 };
 
