@@ -22,6 +22,8 @@ struct Options {
   bool sizeGiven = false;
   bool check = false;
   std::string mode;  // "", "classic" or "countdown"
+  bool editor = false;
+  std::string editorLevel;  // empty: a new level
 };
 
 struct CommandLine {

@@ -65,6 +65,9 @@ class Backend {
   void Emit(const KeyEvent& e) const {
     if (sink_.key) sink_.key(e);
   }
+  void EmitWheel(float notches) {
+    if (sink_.wheel) sink_.wheel(notches);
+  }
   PlatformEventSink sink_;
 };
 

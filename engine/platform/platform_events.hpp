@@ -28,6 +28,8 @@ struct KeyEvent {
 struct PlatformEventSink {
   std::function<void(const PointerEvent&)> pointer;
   std::function<void(const KeyEvent&)> key;
+  // The mouse wheel, in notches (positive: away from the user).
+  std::function<void(float)> wheel;
 };
 
 }  // namespace engine
