@@ -125,7 +125,7 @@ void EditorPanel::BuildUi() {
     auto* b = ui::Button(
         top, items[i].name,
         ui::At({0, 0.5f}, {width * (static_cast<float>(i) + 0.5f), 4}, {width - 12, 144}),
-        items[i].label, items[i].color, items[i].click, 38);
+        items[i].label, items[i].color, items[i].click, 32);
     if (std::string(items[i].name) == "Undo") undoButton_ = engine::Ref<engine::Button>(b);
     if (std::string(items[i].name) == "Redo") redoButton_ = engine::Ref<engine::Button>(b);
   }
@@ -186,7 +186,7 @@ void EditorPanel::BuildPalette(engine::SceneObject* bottom) {
         row, kind.id,
         ui::At({0, 0.5f}, {cell * (static_cast<float>(i) + 1.5f), 0}, {cell - 12, 144}), kind.label,
         on ? ui::kBlue : ui::kGreen, [this, id = kind.id] { ArmPlacing(armed_ == id ? "" : id); },
-        32);
+        28);
   }
 }
 

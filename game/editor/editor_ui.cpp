@@ -81,12 +81,12 @@ engine::Text* LabelOf(engine::Button* button) {
 engine::Text* Stepper(engine::SceneObject* parent, const std::string& name, const Place& at,
                       const std::string& title, std::function<void(int)> step) {
   engine::SceneObject* row = Element(parent, name, at);
-  Label(row, "Title", Place{{0, 0}, {0.42f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, title, 38, false);
+  Label(row, "Title", Place{{0, 0}, {0.3f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, title, 34, false);
   Button(
-      row, "Less", Place{{0.42f, 0.5f}, {0.42f, 0.5f}, {0, 0.5f}, {0, 0}, {120, 136}}, "-", kDark,
+      row, "Less", Place{{0.3f, 0.5f}, {0.3f, 0.5f}, {0, 0.5f}, {0, 0}, {120, 136}}, "-", kDark,
       [step] { step(-1); }, 56);
   engine::Text* value =
-      Label(row, "Value", Place{{0.42f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0}}, "", 40, true);
+      Label(row, "Value", Place{{0.3f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0}}, "", 40, true);
   Button(
       row, "More", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {120, 136}}, "+", kDark,
       [step] { step(1); }, 56);
