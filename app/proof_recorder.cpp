@@ -1,7 +1,7 @@
 #include "app/proof_recorder.hpp"
 
 #include "app/replay_file.hpp"
-#include "engine/core/json_text.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/platform/replay_outcome.hpp"
 #include "engine/render/screen.hpp"
 
@@ -10,23 +10,25 @@ namespace app {
 void ProofRecorder::Start(const std::string& scene, const std::string& mode,
                           std::function<void(const engine::Json& replay)> won) {
   recorder_.reset();
-  request_ = Request{scene, mode, std::move(won)};
+  pending_ = Pending{scene, mode};
+  won_ = std::move(won);
 }
 
 void ProofRecorder::Stop() {
-  request_.reset();
+  pending_.reset();
   recorder_.reset();
   won_ = nullptr;
 }
 
 void ProofRecorder::AfterFrame(uint64_t frame, const PointerSample& pointer, float seconds) {
-  if (request_) {
-    // Asked for in this frame: the scene opens in the next, the session's first.
-    recorder_.emplace(request_->scene, request_->mode, frame);
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (pending_ && runtime && runtime->activeSceneName() == pending_->scene) {
+    // The scene opened after this frame, as a run's first scene opens before frame 1:
+    // the session counts its frames from here.
+    recorder_.emplace(pending_->scene, pending_->mode, frame);
     recorder_->SetScreen(engine::Screen::width(), engine::Screen::height());
-    won_ = std::move(request_->won);
     outcomes_ = engine::ReplayOutcome::outcomes();
-    request_.reset();
+    pending_.reset();
     return;
   }
   if (!recorder_) return;

@@ -1,7 +1,8 @@
 #pragma once
-// The recorder of test play: the editor asks for the session from its next frame on,
-// and the first finish of the level in that session hands the recording back (the
-// proof kept beside the level). The run loop gives it every frame.
+// The recorder of test play: the editor asks for the session of a scene it opens afresh
+// (Runtime::LoadSceneAfresh), counted from the frame after the scene opened, and the first finish
+// of the level in that session hands the recording back (the proof kept beside the level). The run
+// loop gives it every frame.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,11 +23,10 @@ class ProofRecorder : public game::TestPlay::Recorder {
   void AfterFrame(uint64_t frame, const PointerSample& pointer, float seconds);
 
  private:
-  struct Request {
+  struct Pending {
     std::string scene, mode;
-    std::function<void(const engine::Json&)> won;
   };
-  std::optional<Request> request_;
+  std::optional<Pending> pending_;  // asked for, its scene not open yet
   std::optional<ReplayRecorder> recorder_;
   std::function<void(const engine::Json&)> won_;
   int outcomes_ = 0;

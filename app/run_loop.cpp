@@ -252,8 +252,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     limit = kDefaultHeadlessFrames;
   }
   std::vector<FrameTime> frameTimes;
-  // Test play in the editor records its sessions; a replay plays one back unrecorded.
-  auto proof = player ? nullptr : std::make_shared<ProofRecorder>();
+  // Test play in the editor records its sessions (in a replayed session too: its win is
+  // as real).
+  auto proof = std::make_shared<ProofRecorder>();
   game::TestPlay::SetRecorder(proof);
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
             limit, o.frameTimes.empty() ? nullptr : &frameTimes, proof.get());

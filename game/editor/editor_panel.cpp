@@ -627,6 +627,22 @@ void EditorPanel::ReadPointer() {
   if (engine::Input::GetMouseButton(0) && (world.x != lastPointer_.x || world.y != lastPointer_.y))
     PointerDrag(world, free);
   if (engine::Input::GetMouseButtonUp(0)) PointerUp();
+  // Two fingers: their distance scales the selection, their turn turns it.
+  Vector2 second;
+  if (engine::Input::GetMouseButton(0) && engine::Input::secondTouch(second)) {
+    const engine::Vector3 m = engine::Input::mousePosition();
+    const Vector2 span = second - Vector2{m.x, m.y};
+    if (pinching_ && span.Magnitude() > 1 && pinchSpan_.Magnitude() > 1) {
+      const float turn =
+          (std::atan2(span.y, span.x) - std::atan2(pinchSpan_.y, pinchSpan_.x)) / engine::kDeg2Rad;
+      PinchAndTwist(span.Magnitude() / pinchSpan_.Magnitude(), std::remainder(turn, 360.0f));
+    }
+    pinching_ = true;
+    pinchSpan_ = span;
+  } else if (pinching_) {
+    pinching_ = false;
+    editor().EndGesture();
+  }
   if (float wheel = engine::Input::wheel(); wheel != 0)
     Wheel(wheel, engine::Input::GetKey(engine::KeyCode::SHIFT));
 }

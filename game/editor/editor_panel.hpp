@@ -114,6 +114,8 @@ class EditorPanel : public engine::Component {
   engine::Vector2 grab_;  // the pointer's offset from the element's pivot
   engine::Vector2 lastPointer_;
   bool dirtyBottom_ = true;
+  bool pinching_ = false;
+  engine::Vector2 pinchSpan_;  // from the primary touch to the other, last frame
 };
 
 }  // namespace game

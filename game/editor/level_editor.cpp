@@ -31,9 +31,13 @@ void LevelEditor::EndGesture() {
   if (*before != doc_.scene()) Record(std::move(*before));
 }
 
-bool LevelEditor::Undo() { return Travel(undo_, redo_); }
+bool LevelEditor::Undo() {
+  return Travel(undo_, redo_);
+}
 
-bool LevelEditor::Redo() { return Travel(redo_, undo_); }
+bool LevelEditor::Redo() {
+  return Travel(redo_, undo_);
+}
 
 bool LevelEditor::Travel(std::vector<engine::Json>& from, std::vector<engine::Json>& to) {
   EndGesture();

@@ -101,7 +101,8 @@ void TestPlay::Begin(const std::string& name, PlayMode mode) {
                          [name](const engine::Json& replay) { Won(name, replay); });
     Recording() = true;
   }
-  engine::Scenes::LoadScene(scene);
+  // Begun as a run's first scene, so the recorded session replays alone.
+  engine::Scenes::LoadSceneAfresh(scene);
 }
 
 void TestPlay::Won(const std::string& name, const engine::Json& replay) {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/input_system.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/editor/editor_panel.hpp"
 #include "tests/game/screens/screen_scene.hpp"
@@ -122,6 +124,31 @@ TEST_F(EditorSceneTest, TheHandlesTurnAndResizeTheSelection) {
   // The wheel turns the selection, with Shift it resizes it.
   panel->Wheel(2, false);
   EXPECT_NEAR(doc().ShapeOf(wall).rotation, 10, 1e-3f);
+}
+
+TEST_F(EditorSceneTest, TwoFingersPinchAndTwistTheSelectionInOneStep) {
+  panel->ArmPlacing("wall");
+  Tap({0, 1});
+  const std::string wall = Last();
+  const float length = doc().ShapeOf(wall).size.x;
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 at = camera->WorldToScreenPoint({0, 1, 0});
+  engine::InputSystem* input = engine::Input::system();
+  pointer().PressAt({0, 1});
+  pointer().Hold(4);
+  Step(1);
+  input->InjectOtherPointer(1, true, {at.x + 60, at.y});
+  Step(1);
+  input->InjectOtherPointer(1, true, {at.x, at.y + 120});  // twice as far, a quarter turn
+  Step(1);
+  input->InjectOtherPointer(1, false, {at.x, at.y + 120});
+  pointer().Release();
+  Step(3);
+  EXPECT_NEAR(doc().ShapeOf(wall).size.x, length * 2, 1e-3f);
+  EXPECT_NEAR(doc().ShapeOf(wall).rotation, 90, 1e-3f);
+  Click(C + "TopBar/Undo");
+  EXPECT_NEAR(doc().ShapeOf(wall).size.x, length, 1e-4f);
+  EXPECT_EQ(doc().ShapeOf(wall).rotation, 0);
 }
 
 TEST_F(EditorSceneTest, TheSelectionPanelSetsFieldsAndLinksByTappingTheOtherElement) {
