@@ -18,7 +18,7 @@ struct ScriptedFrame {
   Vector2 point;
   bool inWorld = false;       // point in world units rather than screen pixels
   std::vector<KeyCode> keys;  // keys held this frame
-  std::string text;           // text typed this frame (UTF-8)
+  std::string text = {};      // text typed this frame (UTF-8)
 };
 
 class ScriptedInput {

@@ -81,7 +81,8 @@ bool Application::ChooseFile() {
 #ifdef __EMSCRIPTEN__
   // page.js opens its file input; the file is written into the page's memory and arrives
   // through scribball_files_chosen as a dropped file.
-  return EM_ASM_INT({ return Module.scribballChooseFile ? (Module.scribballChooseFile(), 1) : 0; }) != 0;
+  return EM_ASM_INT(
+             { return Module.scribballChooseFile ? (Module.scribballChooseFile(), 1) : 0; }) != 0;
 #else
   return false;
 #endif

@@ -155,12 +155,12 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack()          ? KeyCode::ESCAPE
-                   : e.key == "Return" ? KeyCode::RETURN
-                   : e.key == "Space"  ? KeyCode::SPACE
+    KeyCode code = e.IsBack()             ? KeyCode::ESCAPE
+                   : e.key == "Return"    ? KeyCode::RETURN
+                   : e.key == "Space"     ? KeyCode::SPACE
                    : e.key == "Backspace" ? KeyCode::BACKSPACE
-                   : e.key == "F11"    ? KeyCode::F11
-                                       : KeyCode::NONE;
+                   : e.key == "F11"       ? KeyCode::F11
+                                          : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
     if (e.down)
       input->InjectKeyDown(code);

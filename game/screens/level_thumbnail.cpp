@@ -33,8 +33,10 @@ void Collect(const engine::SceneObject& o, const engine::DrawingLayers& layers,
   if (!o.activeSelf()) return;
   if (auto* r = o.GetComponent<engine::SpriteRenderer>();
       r && r->enabled() && r->sprite && r->color.a > 0 && !layers.IsHidden(r->sortingLayerName))
-    out.push_back({r, layers.IndexOf(r->sortingLayerName), o.transform()->position().z, out.size()});
-  for (engine::Transform* child : o.transform()->children()) Collect(*child->sceneObject(), layers, out);
+    out.push_back(
+        {r, layers.IndexOf(r->sortingLayerName), o.transform()->position().z, out.size()});
+  for (engine::Transform* child : o.transform()->children())
+    Collect(*child->sceneObject(), layers, out);
 }
 
 const engine::Camera* FindCamera(const engine::BuiltTree& tree) {
@@ -46,8 +48,7 @@ const engine::Camera* FindCamera(const engine::BuiltTree& tree) {
 }  // namespace
 
 void LevelThumbnail::Clear() {
-  for (engine::Transform* child : transform()->children())
-    engine::Destroy(child->sceneObject());
+  for (engine::Transform* child : transform()->children()) engine::Destroy(child->sceneObject());
   shapes_ = 0;
 }
 

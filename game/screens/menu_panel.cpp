@@ -125,7 +125,8 @@ void MenuPanel::ShowPage(int page) {
   page_ = std::clamp(page, 0, pageCount() - 1);
   const int shipped = shippedPageCount();
   const bool own = page_ >= shipped;
-  if (buttonContainer.alive() && buttonContainer->activeSelf() == own) buttonContainer->SetActive(!own);
+  if (buttonContainer.alive() && buttonContainer->activeSelf() == own)
+    buttonContainer->SetActive(!own);
   if (userLevels.alive()) {
     if (userLevels->sceneObject()->activeSelf() != own) userLevels->sceneObject()->SetActive(own);
     if (own) userLevels->ShowPage(page_ - shipped);

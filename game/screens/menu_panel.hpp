@@ -38,8 +38,8 @@ class MenuPanel : public engine::Component {
   engine::Ref<engine::SceneObject> prevPageButton;
   engine::Ref<engine::SceneObject> nextPageButton;
   engine::Ref<engine::SceneObject> cheerNote;  // "every level done", after the last level
-  engine::Ref<UserLevelsPage> userLevels;       // "My levels", the pages after the shipped ones
-  engine::Ref<engine::Text> subtitle;           // says which of the two the page shows
+  engine::Ref<UserLevelsPage> userLevels;      // "My levels", the pages after the shipped ones
+  engine::Ref<engine::Text> subtitle;          // says which of the two the page shows
 
   static constexpr const char* kShippedSubtitle = "Choose a level";
   static constexpr const char* kUserSubtitle = "My levels";

@@ -37,7 +37,6 @@ void UserLevelsPage::Describe(engine::TypeBuilder<UserLevelsPage>& t) {
       .Field("importWindowText", &UserLevelsPage::importWindowText)
       .Field("notice", &UserLevelsPage::notice)
       .Field("importButton", &UserLevelsPage::importButton)
-      .Field("dropHint", &UserLevelsPage::dropHint)
       .Method("ButtonNewLevel", &UserLevelsPage::ButtonNewLevel)
       .Method("ButtonTile", &UserLevelsPage::ButtonTile)
       .Method("ButtonPlay", &UserLevelsPage::ButtonPlay)
@@ -77,6 +76,9 @@ void EraseLastCharacter(std::string& text) {
   }
 }
 
+const engine::Color kHintColor{0.424f, 0.459f, 0.490f, 1};  // #6C757D
+const engine::Color kLineColor{0.133f, 0.145f, 0.169f, 1};  // #22252B
+
 // The longest name a player types; the store makes it safe for a file name.
 constexpr size_t kMostNameBytes = 60;
 
@@ -86,7 +88,6 @@ void UserLevelsPage::Awake() {
   // A shared level file can only be chosen where the platform has a chooser (the page);
   // on a desktop it is dropped on the window.
   SetShown(importButton, engine::Application::canChooseFiles());
-  SetShown(dropHint, !engine::Application::canChooseFiles());
   if (tileTemplate.alive()) tileTemplate->SetActive(false);
   CloseWindows();
   Say("");
@@ -177,11 +178,17 @@ void UserLevelsPage::ButtonCloseWindow() {
 }
 
 void UserLevelsPage::Say(const std::string& line) {
-  if (notice.alive()) notice->text = line;
+  if (!notice.alive()) return;
+  const bool hint = line.empty() && !engine::Application::canChooseFiles();
+  notice->text = hint ? kDropHint : line;
+  notice->color = hint ? kHintColor : kLineColor;
 }
 
 void UserLevelsPage::OpenEditor(const std::string& name) {
-  EditorScene::Open(name);
+  // Coming back from the editor opens this page again.
+  MenuPanel::reopenUserLevels = true;
+  if (!name.empty()) MenuPanel::lastUserLevel = name;
+  engine::Scenes::LoadScene("EditorScene");
 }
 
 void UserLevelsPage::ButtonNewLevel() {
@@ -199,7 +206,7 @@ void UserLevelsPage::ButtonTile(int slot) {
 void UserLevelsPage::ButtonPlay() {
   if (chosen_.empty()) return;
   // Leaving the level (its menu button, back) comes back to this page, on its tile.
-  UserLevelExit::leave = [] {
+  PlayingPanel::leaveUserLevel = [] {
     MenuPanel::reopenUserLevels = true;
     engine::Scenes::LoadScene("MenuScene");
   };
@@ -303,7 +310,7 @@ void UserLevelsPage::ButtonExport() {
 }
 
 void UserLevelsPage::ButtonImport() {
-  if (!engine::Application::ChooseFile()) Say("Drop a level file on the window to import it.");
+  if (!engine::Application::ChooseFile()) Say("");
 }
 
 void UserLevelsPage::ImportFile(const std::string& path) {
@@ -364,8 +371,8 @@ void UserLevelsPage::Update() {
   if (importQueued_) {
     importQueued_ = false;
     LevelStore store = LevelStore::Current();
-    ImportResult r = ImportLevel(store, engine::Runtime::Current()->resources(), pendingText_,
-                                 pendingShown_);
+    ImportResult r =
+        ImportLevel(store, engine::Runtime::Current()->resources(), pendingText_, pendingShown_);
     std::string name = r.name;
     if (r.status != 2 && replaceQueued_ && name != pendingName_) {
       // Imported beside the old one first, so a failed import leaves the old one whole.
@@ -384,9 +391,10 @@ void UserLevelsPage::Update() {
   }
   if (renameWindow.alive() && renameWindow->activeInHierarchy() && renameField.alive()) {
     std::string& field = renameField->text;
-    const std::string typed = engine::Input::inputString();
-    for (char c : typed)
-      if (static_cast<unsigned char>(c) >= 0x20 && field.size() < kMostNameBytes) field += c;
+    std::string typed;
+    for (char c : engine::Input::inputString())
+      if (static_cast<unsigned char>(c) >= 0x20) typed += c;
+    if (field.size() + typed.size() <= kMostNameBytes) field += typed;
     if (engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE)) EraseLastCharacter(field);
     if (engine::Input::GetKeyDown(engine::KeyCode::RETURN)) ButtonRenameDone();
   }

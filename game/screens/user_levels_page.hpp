@@ -40,9 +40,11 @@ class UserLevelsPage : public engine::Component {
   engine::Ref<engine::Text> renameField;
   engine::Ref<engine::SceneObject> importWindow;  // a file whose level has the name of one here
   engine::Ref<engine::Text> importWindowText;
-  engine::Ref<engine::Text> notice;                 // what the last action did
-  engine::Ref<engine::SceneObject> importButton;    // the file chooser, where there is one
-  engine::Ref<engine::SceneObject> dropHint;        // "drop a level file here", where files drop
+  engine::Ref<engine::Text> notice;               // what the last action did
+  engine::Ref<engine::SceneObject> importButton;  // the file chooser, where there is one
+
+  // What the line says while there is nothing else to say, where files are dropped.
+  static constexpr const char* kDropHint = "Drop a level file on the window to import it.";
 
   // ---- control handlers (bound in the layout) -----------------------------------------
   void ButtonNewLevel();
