@@ -13,10 +13,21 @@ void UserLevelTile::Describe(engine::TypeBuilder<UserLevelTile>& t) {
 namespace {
 const engine::Color kProvenColor{0.153f, 0.702f, 0.416f, 1};  // the goal's green
 const engine::Color kUnprovenColor{0.541f, 0.565f, 0.600f, 1};
+
+// The name on one line of the tile: a long one ends in an ellipsis (whole characters).
+std::string OneLine(const std::string& name) {
+  constexpr size_t kMostShown = 11;
+  size_t characters = 0, cut = name.size();
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (++characters == kMostShown) cut = i;
+  }
+  return characters <= kMostShown ? name : name.substr(0, cut) + "\u2026";
+}
 }  // namespace
 
 void UserLevelTile::Show(const LevelEntry& level, PlayMode mode) {
-  if (nameText.alive()) nameText->text = level.name;
+  if (nameText.alive()) nameText->text = OneLine(level.name);
   if (proofText.alive()) {
     proofText->text = level.proven ? kProven : kUnproven;
     proofText->color = level.proven ? kProvenColor : kUnprovenColor;
