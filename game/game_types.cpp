@@ -30,7 +30,7 @@
 #include "game/screens/ball_counter.hpp"
 #include "game/screens/banner_clearance.hpp"
 #include "game/screens/color_mark.hpp"
-#include "game/screens/last_level_note.hpp"
+#include "game/screens/completed_note.hpp"
 #include "game/screens/level_button.hpp"
 #include "game/screens/link_notice.hpp"
 #include "game/screens/lost_ball_window.hpp"
@@ -105,7 +105,7 @@ void RegisterGameTypes() {
   engine::RegisterType<StrokeUndo>();
   engine::RegisterType<BallCounter>();
   engine::RegisterType<UnsavedProgressNote>();
-  engine::RegisterType<LastLevelNote>();
+  engine::RegisterType<CompletedNote>();
   engine::RegisterType<BannerClearance>();
   engine::RegisterType<SolutionHint>();
   engine::RegisterType<TutorialHint>();

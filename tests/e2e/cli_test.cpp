@@ -64,7 +64,7 @@ TEST_F(AppTest, VersionAndHelp) {
        {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
         "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
         "--size WxH", "--check", "--dump FILE", "--frame-times FILE", "--version",
-        "--mode classic|countdown", "--no-ads"})
+        "--mode classic|countdown", "--no-ads", "--export NAME FILE", "--import FILE"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -169,6 +169,9 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--frames", "-1"}, "--frames: expected a whole number"},
       {{"--mode", "arcade"}, "--mode: expected classic or countdown"},
+      {{"--export", "Ramp"}, "--export needs two values NAME FILE"},
+      {{"--export=Ramp", "out.json"}, "--export takes two values NAME FILE"},
+      {{"--import", "a.json", "--export", "Ramp", "b.json"}, "cannot be used together"},
       {{"--headless", "--assets", "/no/such/folder"}, "--assets: no such folder"},
       {{"--headless", "--scene", "Nowhere"}, "assets/scenes/Nowhere.json: no such scene"},
   };
