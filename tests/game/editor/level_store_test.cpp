@@ -12,6 +12,7 @@
 #include "game/editor/level_rules.hpp"
 #include "game/editor/level_store.hpp"
 #include "game/events/event_manager.hpp"
+#include "game/screens/completed_note.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/state/game_manager.hpp"
 #include "tests/support/harness.hpp"
@@ -238,6 +239,9 @@ TEST_F(LevelStoreTest, AUserLevelPlaysOnThePlayingScreenUnderItsOwnName) {
                    ->Find("Canvas/LevelCompletedWindow/Panel/NextButton")
                    ->sceneObject()
                    ->activeSelf());
+  auto* note = engine::Runtime::Current()->FindObjectOfType<game::CompletedNote>();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->note->text, "The ball is home.");  // and nothing of a next level
   EXPECT_TRUE(store.List()[0].completed);
   // Nothing of the shipped levels moved.
   EXPECT_FALSE(engine::Settings::HasKey(GameManager::UnlockKey(PlayMode::CLASSIC, 1)));
