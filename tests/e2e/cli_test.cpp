@@ -12,6 +12,7 @@
 
 #include "app/replay_file.hpp"
 #include "tests/support/app_process.hpp"
+#include "tests/support/env_var.hpp"
 #include "tests/support/harness.hpp"
 
 using testing_support::AppResult;
@@ -317,6 +318,30 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(be32(16), 90);
   EXPECT_EQ(be32(20), 160);
+}
+
+// The sound, picture and font libraries are opened when first used: a headless replay
+// loads none of them, and a screenshot of a level with text opens the picture and font
+// ones, not the sound.
+TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
+  testing_support::EnvVar debug("LD_DEBUG", "files");
+  auto loaded = [](const AppResult& r, const std::string& library) {
+    return r.err.find("file=" + library) != std::string::npos;
+  };
+  AppResult replay =
+      Run({"--headless", "--replay", (SourceAssets() / "solutions/Level1.json").string()});
+  ASSERT_EQ(replay.exitCode, 0) << LastLine(replay.err);
+  ASSERT_TRUE(loaded(replay, "libSDL2-2.0")) << "the loader said nothing of what it loads";
+  for (const char* library : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf"})
+    EXPECT_FALSE(loaded(replay, library)) << library;
+
+  std::string png = File("shot.png");
+  AppResult shot = Run({"--headless", "--frames", "2", "--scene", "Level1", "--screenshot", png});
+  ASSERT_EQ(shot.exitCode, 0) << LastLine(shot.err);
+  EXPECT_TRUE(loaded(shot, "libSDL2_image"));
+  EXPECT_TRUE(loaded(shot, "libSDL2_ttf"));
+  EXPECT_FALSE(loaded(shot, "libSDL2_mixer"));
+  EXPECT_EQ(Slurp(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 // Output files are written whole or not at all: through a symbolic link to its target,
