@@ -12,6 +12,7 @@
 #include "app/asset_check.hpp"
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
+#include "app/level_share.hpp"
 #include "app/replay.hpp"
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -147,7 +148,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   for (auto [flag, file] : {std::pair{"--screenshot", &o.screenshot},
                             {"--dump", &o.dump},
                             {"--frame-times", &o.frameTimes},
-                            {"--record", &o.record}}) {
+                            {"--record", &o.record},
+                            {"--export", &o.exportFile}}) {
     std::string why;
     if (!file->empty() && !engine::CanWriteOutputFile(*file, why))
       return Usage(err, std::string(flag) + ": " + why);
@@ -177,6 +179,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   engine::Runtime& runtime = *ownedRuntime;
   // A damaged physics.json is the reason to stop, before any scene that names its layers.
   if (!o.check && !runtime.settingsError().empty()) return Usage(err, runtime.settingsError());
+  InstallProofChecker(runtime.assetsDir());
+  if (!o.exportLevel.empty()) return ExportLevelFile(o, runtime, out, err);
+  if (!o.importFile.empty()) return ImportLevelFile(o, runtime, out, err);
 
   if (o.check) {
     CheckReport report = CheckAssets(runtime);

@@ -4,7 +4,8 @@
 //     stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N] [--pairs N]
 //                   [--step S] [--x LIST] [--y LIST] [--angles LIST] [--lengths LIST]
 //                   [--bends LIST] [--moments LIST] [--settle FRAMES] [--winners]
-//                   [--bypasses [--featured FILE]] [--overlap]
+//                   [--bypasses [--featured FILE]] [--overlap [--overlap-winners N]]
+//                   [--record DIR [--sample N]]
 //
 // A candidate is one stroke, or two drawn one after the other: a straight or gently bent
 // line from a start point, at an angle (degrees, counter-clockwise from the right), of a
@@ -21,11 +22,16 @@
 // lists each winning candidate too. --bypasses runs the same search on a copy of each
 // level without its featured elements (the "without" names of the featured-element list,
 // taken away together) and prints a line for it: a needed element leaves no win.
-// --overlap plays each level's classic winners on every other level searched (the same
-// strokes, only the scene changed) and prints the levels they finish and the largest
-// share.
+// --overlap plays each level's classic winners (or an evenly spread --overlap-winners of
+// them) on every other level of the assets folder (the same strokes, only the scene
+// changed) and prints the levels they finish and the largest share.
+// --record writes each searched level's figures to DIR/<level>.json: the counts, the
+// winners' finish times, the bypass and the overlap, and a --sample of winners (default one; those
+// that finish something else first) with what each finishes besides its level, which the level
+// tests play again.
 // Candidates run in up to -j forked processes, one per
 // candidate: the game keeps class-wide state, so each run gets a process of its own.
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,75 +55,22 @@
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
 #include "engine/storage/settings_store.hpp"
+#include "tools/stroke_candidate.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Stroke {
-  float x = 0, y = 0, angle = 0, length = 0, bend = 0;
-  int moment = 0;  // frames after the level start the press comes in
-};
-
-struct Candidate {
-  std::vector<Stroke> strokes;
-};
+using tools::Candidate;
+using tools::Describe;
+using tools::ReplayOf;
+using tools::Stroke;
 
 struct Grid {
   std::vector<float> xs, ys, angles{0, 45, 90, 135, 180, 225, 270, 315}, lengths{1.5f, 3.0f},
       bends{0, 0.2f};
   std::vector<int> moments{10};
 };
-
-// A hand's pace: about seven world units a second at 60 frames a second, as the recorded
-// solutions are drawn.
-constexpr float kStepPerFrame = 0.12f;
-// Frames between the release of a first stroke and the press of the second.
-constexpr int kSecondStrokeGap = 20;
-
-// Appends the pointer events of a stroke pressed at frame `at`; returns the release frame.
-int Draw(const Stroke& s, int at, std::vector<app::ReplayEvent>& events) {
-  const float rad = s.angle * 3.14159265f / 180.0f;
-  const float dx = std::cos(rad), dy = std::sin(rad);
-  const int steps = std::max(2, static_cast<int>(std::ceil(s.length / kStepPerFrame)));
-  auto point = [&](int i) {
-    float t = static_cast<float>(i) / steps;
-    float side = s.bend * s.length * 4 * t * (1 - t);  // a parabola, its height at the middle
-    return std::pair{s.x + dx * s.length * t - dy * side, s.y + dy * s.length * t + dx * side};
-  };
-  auto add = [&](int frame, app::PointerAction action, std::pair<float, float> p) {
-    events.push_back({1, static_cast<uint64_t>(frame), action, p.first, p.second});
-  };
-  add(at, app::PointerAction::PRESS, point(0));
-  for (int i = 1; i <= steps; ++i) add(at + i, app::PointerAction::MOVE, point(i));
-  add(at + steps + 1, app::PointerAction::RELEASE, point(steps));
-  return at + steps + 1;
-}
-
-app::Replay ReplayOf(const Candidate& c, const std::string& scene, int settle) {
-  app::Replay r;
-  r.version = 1;  // ends at the first outcome
-  r.scene = scene;
-  r.outcome = engine::PlayOutcome::FINISHED;
-  r.settle = static_cast<uint64_t>(settle);
-  int next = 0;
-  for (const Stroke& s : c.strokes) {
-    int at = std::max(s.moment, next);
-    next = Draw(s, at, r.events) + kSecondStrokeGap;
-  }
-  return r;
-}
-
-std::string Describe(const Candidate& c) {
-  std::string text;
-  char buf[160];
-  for (const Stroke& s : c.strokes) {
-    std::snprintf(buf, sizeof buf, "%s(%.2f,%.2f) angle %.1f length %.2f bend %.2f at %d",
-                  text.empty() ? "" : " + ", s.x, s.y, s.angle, s.length, s.bend, s.moment);
-    text += buf;
-  }
-  return text;
-}
 
 // What one candidate did, as the forked run's exit status.
 enum Result { kClassic = 1, kCountdownThreeStars = 2, kFault = 64 };
@@ -128,9 +81,20 @@ int LevelNumber(const std::string& scene) {
   return std::regex_match(scene, m, name) ? std::stoi(m[1]) : 0;
 }
 
-// Plays the candidate in the forked process; never returns.
+// The level seconds from the level start to the finish, read from the replay's verdict
+// ("reached "finished" at frame F ... level started at frame S"); -1 where not found.
+float FinishSeconds(const std::string& verdict) {
+  static const std::regex finish(R"(reached "finished" at frame ([0-9]+))");
+  static const std::regex start(R"(level started at frame ([0-9]+))");
+  std::smatch f, s;
+  if (!std::regex_search(verdict, f, finish) || !std::regex_search(verdict, s, start)) return -1;
+  return static_cast<float>(std::stol(f[1]) - std::stol(s[1])) / 60.0f;
+}
+
+// Plays the candidate in the forked process and writes its classic finish seconds into
+// `seconds`, memory shared with the parent; never returns.
 [[noreturn]] void RunCandidate(const Candidate& c, const fs::path& assets, const std::string& scene,
-                               int settle) {
+                               int settle, float* seconds) {
   int devnull = open("/dev/null", O_WRONLY);
   if (devnull >= 0) {
     dup2(devnull, 1);
@@ -144,19 +108,22 @@ int LevelNumber(const std::string& scene) {
   std::string error;
   int result = kFault;
   if (app::ReplayFile::Save(ReplayOf(c, scene, settle), file, error)) {
-    auto play = [&](const char* mode) {
+    auto play = [&](const char* mode, std::string* verdict) {
       std::ostringstream quiet;
       fs::path data = scratch / mode;
       int status = app::Main({"--headless", "--assets", assets.string(), "--data-dir",
                               data.string(), "--replay", file.string(), "--mode", mode},
                              quiet, quiet);
+      if (verdict) *verdict = quiet.str();
       return status;
     };
-    int classic = play("classic");
+    std::string verdict;
+    int classic = play("classic", &verdict);
     result = 0;
     if (classic == app::EXIT_OK || classic == app::EXIT_PROGRESS_LOST) {
       result |= kClassic;
-      int countdown = play("countdown");
+      *seconds = FinishSeconds(verdict);
+      int countdown = play("countdown", nullptr);
       if (countdown == app::EXIT_OK) {
         engine::SettingsStore store(scratch / "countdown" / "settings.db");
         // Stars are stored 0-based: 2 is three stars.
@@ -215,8 +182,10 @@ void CopyWithout(const fs::path& assets, const std::string& level,
 }
 
 struct Outcome {
-  std::vector<int> results;  // each candidate's Result bits
-  double seconds = 0;        // wall clock
+  std::vector<int> results;     // each candidate's Result bits
+  std::vector<float> finishes;  // each classic winner's level seconds to the finish, else -1
+  double seconds = 0;           // wall clock
+  bool Won(size_t i) const { return results[i] != kFault && (results[i] & kClassic); }
 };
 
 // Each candidate's result on the level, played in up to `jobs` processes at once.
@@ -224,6 +193,15 @@ Outcome Search(const std::vector<Candidate>& candidates, const fs::path& assets,
                const std::string& level, int settle, int jobs) {
   auto start = std::chrono::steady_clock::now();
   std::vector<int> results(candidates.size(), kFault);
+  // The children write their finish times here.
+  const size_t bytes = std::max<size_t>(1, candidates.size()) * sizeof(float);
+  void* shared = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    std::perror("stroke_search: mmap");
+    return {results, std::vector<float>(candidates.size(), -1), 0};
+  }
+  float* finishes = static_cast<float*>(shared);
+  std::fill(finishes, finishes + candidates.size(), -1.0f);
   std::map<pid_t, size_t> running;
   size_t next = 0;
   while (next < candidates.size() || !running.empty()) {
@@ -231,7 +209,7 @@ Outcome Search(const std::vector<Candidate>& candidates, const fs::path& assets,
       std::fflush(stdout);
       std::fflush(stderr);
       pid_t pid = fork();
-      if (pid == 0) RunCandidate(candidates[next], assets, level, settle);
+      if (pid == 0) RunCandidate(candidates[next], assets, level, settle, finishes + next);
       if (pid < 0) {
         std::perror("stroke_search: fork");
         break;
@@ -246,36 +224,48 @@ Outcome Search(const std::vector<Candidate>& candidates, const fs::path& assets,
     results[it->second] = WIFEXITED(status) ? WEXITSTATUS(status) : kFault;
     running.erase(it);
   }
-  return {results, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+  Outcome outcome{results, std::vector<float>(finishes, finishes + candidates.size()),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+  munmap(shared, bytes);
+  return outcome;
 }
 
-// Prints the level's line (and its winners); returns the number of runs that faulted.
-int Report(const std::string& label, const std::vector<Candidate>& candidates,
-           const Outcome& outcome, int jobs, bool winners) {
+struct Figures {
+  size_t candidates = 0, twoStroke = 0, classic = 0, stars = 0, faults = 0;
+};
+
+// Prints the level's line (and its winners) and returns its figures.
+Figures Report(const std::string& label, const std::vector<Candidate>& candidates,
+               const Outcome& outcome, int jobs, bool winners) {
   const std::vector<int>& results = outcome.results;
-  const double seconds = outcome.seconds;
-  size_t classic = 0, stars = 0, failed = 0, doubles = 0;
+  Figures f;
+  f.candidates = candidates.size();
   for (size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i].strokes.size() > 1) ++doubles;
+    if (candidates[i].strokes.size() > 1) ++f.twoStroke;
     if (results[i] == kFault) {
-      ++failed;
+      ++f.faults;
       continue;
     }
-    if (results[i] & kClassic) ++classic;
-    if (results[i] & kCountdownThreeStars) ++stars;
+    if (results[i] & kClassic) ++f.classic;
+    if (results[i] & kCountdownThreeStars) ++f.stars;
   }
   const double total = static_cast<double>(candidates.size());
   std::printf(
       "%s: candidates %zu (%zu one-stroke, %zu two-stroke), classic %zu (%.2f%%), countdown "
       "three stars %zu (%.2f%%), faults %zu, %.1f s on -j %d\n",
-      label.c_str(), candidates.size(), candidates.size() - doubles, doubles, classic,
-      100.0 * classic / total, stars, 100.0 * stars / total, failed, seconds, jobs);
+      label.c_str(), f.candidates, f.candidates - f.twoStroke, f.twoStroke, f.classic,
+      100.0 * f.classic / total, f.stars, 100.0 * f.stars / total, f.faults, outcome.seconds, jobs);
   if (winners)
     for (size_t i = 0; i < candidates.size(); ++i)
-      if (results[i] != kFault && (results[i] & kClassic))
+      if (outcome.Won(i))
         std::printf("  win%s: %s\n", (results[i] & kCountdownThreeStars) ? " ***" : "",
                     Describe(candidates[i]).c_str());
-  return static_cast<int>(failed);
+  return f;
+}
+
+// Seconds to the hundredth, as the records keep them.
+double Round(float seconds) {
+  return std::round(seconds * 100.0) / 100.0;
 }
 
 std::vector<float> Range(float from, float to, float step) {
@@ -341,7 +331,8 @@ int Usage() {
                "usage: stroke_search [--assets DIR] [--level NAME]... [-j N] [--candidates N]\n"
                "         [--pairs N] [--step S] [--x LIST] [--y LIST] [--angles LIST]\n"
                "         [--lengths LIST] [--bends LIST] [--moments LIST] [--settle FRAMES]\n"
-               "         [--winners] [--bypasses [--featured FILE]] [--overlap]\n");
+               "         [--winners] [--bypasses [--featured FILE]]\n"
+               "         [--overlap [--overlap-winners N]] [--record DIR [--sample N]]\n");
   return 2;
 }
 
@@ -353,11 +344,22 @@ int main(int argc, char** argv) {
   int jobs = 1, pairs = 200, settle = 600;
   size_t limit = 0;
   float step = 1.0f;
+  int sampleSize = 1, overlapWinners = 0;
   bool winners = false, bypasses = false, overlap = false;
+  fs::path record;         // the folder the per-level records go to; empty: none
+  std::string searchArgs;  // the options the records say they were made with
   fs::path featuredFile =
       fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "tests/e2e/data/featured_elements.json";
   Grid grid;
   std::vector<float> xs, ys;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    // Which level, where the figures go and how fast are not the search's options.
+    if (arg == "--level" || arg == "--record" || arg == "-j")
+      ++i;
+    else
+      searchArgs += (searchArgs.empty() ? "" : " ") + arg;
+  }
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -390,6 +392,12 @@ int main(int argc, char** argv) {
       featuredFile = argv[++i];
     else if (arg == "--level")
       levels.push_back(argv[++i]);
+    else if (arg == "--record")
+      record = argv[++i];
+    else if (arg == "--sample")
+      ok = number(0, 100, sampleSize);
+    else if (arg == "--overlap-winners")
+      ok = number(1, 100000000, overlapWinners);
     else if (arg == "-j")
       ok = number(1, 256, jobs);
     else if (arg == "--candidates")
@@ -448,60 +456,134 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::vector<Candidate> candidates = MakeCandidates(grid, pairs, limit);
-  int faults = 0;
-  std::vector<std::vector<Candidate>> won(levels.size());  // each level's classic winners
-  for (size_t l = 0; l < levels.size(); ++l) {
-    const std::string& level = levels[l];
-    Outcome outcome = Search(candidates, assets, level, settle, jobs);
-    faults += Report(level, candidates, outcome, jobs, winners);
-    for (size_t i = 0; i < candidates.size(); ++i)
-      if (outcome.results[i] != kFault && (outcome.results[i] & kClassic))
-        won[l].push_back(candidates[i]);
-    if (!bypasses) continue;
-    auto entry = featured.find(level);
-    if (entry == featured.end()) continue;
-    if (!entry->is_object()) continue;
-    std::vector<std::string> without;
-    for (auto& name : entry->value("without", nlohmann::json::array()))
-      if (name.is_string()) without.push_back(name);
-    if (without.empty()) continue;
-    std::string missing;
-    Scratch copy;
-    CopyWithout(assets, level, without, copy, missing);
-    if (!missing.empty()) {
-      std::fprintf(stderr, "stroke_search: %s has no %s\n", level.c_str(), missing.c_str());
-      ++faults;
-      continue;
-    }
-    std::string label = level + " without";
-    for (size_t i = 0; i < without.size(); ++i) label += (i ? ", " : " ") + without[i];
-    faults += Report(label, candidates, Search(candidates, copy.path, level, settle, jobs), jobs,
-                     winners);
+  std::error_code ec;
+  if (!record.empty() && !fs::is_directory(record, ec) && !fs::create_directories(record, ec)) {
+    std::fprintf(stderr, "stroke_search: cannot make the folder %s\n", record.c_str());
+    return 2;
   }
-  // Each level's winners played on every other level: the share that finishes it.
-  for (size_t a = 0; overlap && a < levels.size(); ++a) {
-    if (won[a].empty()) continue;
-    auto start = std::chrono::steady_clock::now();
-    size_t largest = 0, at = a;
-    for (size_t b = 0; b < levels.size(); ++b) {
-      if (b == a) continue;
-      Outcome outcome = Search(won[a], assets, levels[b], settle, jobs);
-      size_t count = 0;
-      for (int r : outcome.results) {
-        if (r == kFault) ++faults;
-        if (r != kFault && (r & kClassic)) ++count;
+
+  const std::vector<Candidate> candidates = MakeCandidates(grid, pairs, limit);
+  const std::vector<std::string> everyLevel = FindLevels(assets);
+  int faults = 0;
+  for (const std::string& level : levels) {
+    nlohmann::json rec{{"level", level}, {"search", searchArgs}, {"jobs", jobs}};
+    Outcome outcome = Search(candidates, assets, level, settle, jobs);
+    double runSeconds = outcome.seconds;
+    Figures f = Report(level, candidates, outcome, jobs, winners);
+    faults += static_cast<int>(f.faults);
+    rec["candidates"] = f.candidates;
+    rec["twoStroke"] = f.twoStroke;
+    rec["classic"] = f.classic;
+    rec["countdownThreeStars"] = f.stars;
+    std::vector<size_t> won;  // the classic winners' indices
+    std::vector<float> times;
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (outcome.Won(i)) {
+        won.push_back(i);
+        if (outcome.finishes[i] >= 0) times.push_back(outcome.finishes[i]);
       }
-      if (count > 0)
-        std::printf("%s winners on %s: %zu of %zu (%.2f%%)\n", levels[a].c_str(), levels[b].c_str(),
-                    count, won[a].size(), 100.0 * count / won[a].size());
-      if (count > largest) largest = count, at = b;
+    if (!times.empty()) {
+      std::sort(times.begin(), times.end());
+      rec["finishSeconds"] = {{"fastest", Round(times.front())},
+                              {"median", Round(times[times.size() / 2])},
+                              {"slowest", Round(times.back())}};
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s overlap: largest %s (%zu of %zu winners, %.2f%%), %.1f s on -j %d\n",
-                levels[a].c_str(), largest ? levels[at].c_str() : "none", largest, won[a].size(),
-                100.0 * largest / won[a].size(), seconds, jobs);
+    // What each winner finishes besides its level: "without" for the copy without the
+    // featured elements, else the other levels' names.
+    std::map<size_t, std::vector<std::string>> also;
+
+    auto entry = featured.find(level);
+    std::vector<std::string> without;
+    if (bypasses && entry != featured.end() && entry->is_object())
+      for (auto& name : entry->value("without", nlohmann::json::array()))
+        if (name.is_string()) without.push_back(name);
+    if (!without.empty()) {
+      std::string missing;
+      Scratch copy;
+      CopyWithout(assets, level, without, copy, missing);
+      if (!missing.empty()) {
+        std::fprintf(stderr, "stroke_search: %s has no %s\n", level.c_str(), missing.c_str());
+        ++faults;
+      } else {
+        std::string label = level + " without";
+        for (size_t i = 0; i < without.size(); ++i) label += (i ? ", " : " ") + without[i];
+        Outcome bare = Search(candidates, copy.path, level, settle, jobs);
+        runSeconds += bare.seconds;
+        Figures b = Report(label, candidates, bare, jobs, winners);
+        faults += static_cast<int>(b.faults);
+        rec["bypass"] = {{"without", without}, {"classic", b.classic}};
+        for (size_t i : won)
+          if (bare.Won(i)) also[i].push_back("without");
+      }
+    }
+
+    // The winners (or an evenly spread share of them) played on every other level: the
+    // share that finishes it.
+    std::vector<size_t> tried = won;
+    if (overlapWinners > 0 && won.size() > static_cast<size_t>(overlapWinners)) {
+      tried.clear();
+      for (size_t k = 0; k < static_cast<size_t>(overlapWinners); ++k)
+        tried.push_back(won[k * won.size() / overlapWinners]);
+    }
+    if (overlap && !tried.empty()) {
+      std::vector<Candidate> played;
+      for (size_t i : tried) played.push_back(candidates[i]);
+      auto start = std::chrono::steady_clock::now();
+      size_t largest = 0;
+      std::string at;
+      nlohmann::json finished = nlohmann::json::object();
+      for (const std::string& other : everyLevel) {
+        if (other == level) continue;
+        Outcome there = Search(played, assets, other, settle, jobs);
+        size_t count = 0;
+        for (size_t k = 0; k < played.size(); ++k) {
+          if (there.results[k] == kFault) ++faults;
+          if (there.Won(k)) ++count, also[tried[k]].push_back(other);
+        }
+        if (count == 0) continue;
+        finished[other] = count;
+        std::printf("%s winners on %s: %zu of %zu (%.2f%%)\n", level.c_str(), other.c_str(), count,
+                    played.size(), 100.0 * count / played.size());
+        if (count > largest) largest = count, at = other;
+      }
+      double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      runSeconds += seconds;
+      std::printf("%s overlap: largest %s (%zu of %zu winners, %.2f%%), %.1f s on -j %d\n",
+                  level.c_str(), largest ? at.c_str() : "none", largest, played.size(),
+                  100.0 * largest / played.size(), seconds, jobs);
+      rec["overlap"] = {{"of", played.size()}, {"levels", finished}};
+      if (largest) rec["overlap"]["largest"] = {{"level", at}, {"finished", largest}};
+    }
+
+    if (record.empty()) continue;
+    // A few winners kept for the level tests: first those that finish something else too,
+    // then an even spread of the rest, among the winners the other levels were tried with.
+    const std::vector<size_t>& pool = overlap ? tried : won;
+    std::vector<size_t> sample;
+    for (size_t i : pool)
+      if (also.count(i) && sample.size() < static_cast<size_t>(sampleSize) / 2) sample.push_back(i);
+    const size_t spread = std::min(pool.size(), static_cast<size_t>(sampleSize));
+    for (size_t k = 0; k < spread && sample.size() < spread; ++k) {
+      size_t i = pool[k * pool.size() / spread];
+      if (std::find(sample.begin(), sample.end(), i) == sample.end()) sample.push_back(i);
+    }
+    std::sort(sample.begin(), sample.end());
+    rec["sample"] = nlohmann::json::array();
+    for (size_t i : sample)
+      rec["sample"].push_back(
+          {{"strokes", tools::ToJson(candidates[i])},
+           {"finishSeconds", Round(outcome.finishes[i])},
+           {"threeStars", (outcome.results[i] & kCountdownThreeStars) != 0},
+           {"alsoFinishes", also.count(i) ? also[i] : std::vector<std::string>{}}});
+    rec["runSeconds"] = std::round(runSeconds);
+    std::ofstream out(record / (level + ".json"));
+    out << rec.dump(2) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "stroke_search: cannot write %s\n",
+                   (record / (level + ".json")).c_str());
+      ++faults;
+    }
   }
   return faults ? 1 : 0;
 }

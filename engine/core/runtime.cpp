@@ -83,6 +83,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   previous_ = current;
   current = this;
   resources_ = std::make_unique<Resources>(options_.assetsDir);
+  if (!options_.dataDir.empty()) resources_->SetDataScenesDir(options_.dataDir / "levels");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   settingsError_ = LoadLayerNames(*resources_);
 }

@@ -1,13 +1,13 @@
 #include "engine/platform/screenshot.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/runtime.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/render/image_library.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -103,12 +103,18 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
     return false;
   }
   // Encoded in memory first: the file is then written whole or not at all.
+  const ImageLibrary* images = Images(error);
+  if (!images) {
+    SDL_FreeSurface(rgb);
+    error = "cannot write PNG files: " + error;
+    return false;
+  }
   std::string png;
   SDL_RWops* rw = StringWriter(png);
-  int rc = rw ? IMG_SavePNG_RW(rgb, rw, 1) : -1;
+  int rc = rw ? images->IMG_SavePNG_RW(rgb, rw, 1) : -1;
   SDL_FreeSurface(rgb);
   if (rc != 0 || png.empty()) {
-    error = "cannot encode the picture: " + std::string(IMG_GetError());
+    error = "cannot encode the picture: " + std::string(SDL_GetError());
     return false;
   }
   return WriteOutputFile(file, png, error);
@@ -154,16 +160,24 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack()          ? KeyCode::ESCAPE
-                   : e.key == "Return" ? KeyCode::RETURN
-                   : e.key == "Space"  ? KeyCode::SPACE
-                   : e.key == "F11"    ? KeyCode::F11
-                                       : KeyCode::NONE;
+    KeyCode code = e.IsBack()             ? KeyCode::ESCAPE
+                   : e.key == "Return"    ? KeyCode::RETURN
+                   : e.key == "Space"     ? KeyCode::SPACE
+                   : e.key == "Backspace" ? KeyCode::BACKSPACE
+                   : e.key == "F11"       ? KeyCode::F11
+                                          : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
     if (e.down)
       input->InjectKeyDown(code);
     else
       input->InjectKeyUp(code);
+  };
+  sink.text = [](const std::string& utf8) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr) input->InjectText(utf8);
+  };
+  sink.fileDropped = [](const std::string& path) {
+    if (Runtime* rt = Runtime::Current()) PlatformServices::Of(*rt).PushDroppedFile(path);
   };
   return sink;
 }

@@ -14,9 +14,12 @@ extern "C" void scribball_wait_frame();
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -42,8 +45,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 class WindowBackend : public Backend {
  public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software,
-                bool fullscreen)
-      : window_(window),
+                bool fullscreen, std::chrono::steady_clock::time_point asked)
+      : asked_(asked),
+        window_(window),
         renderer_(renderer),
         gl_(std::move(gl)),
         target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)),
@@ -75,9 +79,6 @@ class WindowBackend : public Backend {
   }
 
   void Attach(Runtime& runtime) override {
-#ifndef __EMSCRIPTEN__
-    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
-#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
     DrawingSystem::Install(runtime).SetTarget(target_, true);
@@ -127,6 +128,18 @@ class WindowBackend : public Backend {
       SDL_GL_SwapWindow(window_);
     else
       SDL_RenderPresent(renderer_);
+    if (!shown_) {
+      shown_ = true;
+      using Ms = std::chrono::duration<double, std::milli>;
+      Log::Info(fmt::format("the first frame is shown {:.0f} ms after the window was asked for",
+                            Ms(std::chrono::steady_clock::now() - asked_).count()));
+#ifndef __EMSCRIPTEN__
+      // After the first frame: the icon is the first picture file a run reads, and the
+      // picture library need not load before the player sees the game. A page's icon is
+      // the browser's.
+      SetWindowIcon(window_, runtime.resources());
+#endif
+    }
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
     // end of its wait to here (its tests read them; the time from one shown frame to the
@@ -143,8 +156,6 @@ class WindowBackend : public Backend {
           if (times.length > 600) times.shift();
         },
         scene.c_str(), work);
-#else
-    (void)runtime;
 #endif
   }
 
@@ -319,6 +330,15 @@ class WindowBackend : public Backend {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        EmitText(e.text.text);
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          EmitDrop(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -332,6 +352,8 @@ class WindowBackend : public Backend {
     }
   }
 
+  std::chrono::steady_clock::time_point asked_;  // when the window was asked for
+  bool shown_ = false;                           // the first frame was presented
   SDL_Window* window_;
   SDL_Renderer* renderer_;  // null on the GL path
   GlContext gl_;
@@ -364,9 +386,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
     SDL_PushEvent(&e);
   }
 }
+
+// The page calls this once it has written the files the player chose in its file chooser
+// into /tmp/chosen/: each moves out of the way of the next choice and arrives as a file
+// dropped on the window, as on a desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
+  namespace fs = std::filesystem;
+  static int taken = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/tmp/chosen", ec)) {
+    const fs::path to = fs::path("/tmp/taken") / std::to_string(++taken) / entry.path().filename();
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(entry.path(), to, ec);
+    if (ec) continue;
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(to.string().c_str());
+    SDL_PushEvent(&e);
+  }
+}
 #endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+  const auto askedAt = std::chrono::steady_clock::now();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // With no session bus named, the bus library would start one (a dbus-launch process) for
   // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
@@ -404,7 +446,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
       return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false,
-                                             options.fullscreen);
+                                             options.fullscreen, askedAt);
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -424,7 +466,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
   return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software,
-                                         options.fullscreen);
+                                         options.fullscreen, askedAt);
 }
 
 }  // namespace engine

@@ -23,10 +23,12 @@
 
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/shipped_levels.hpp"
 
 using testing_support::AppResult;
 using testing_support::RunProgram;
 using testing_support::ScratchAssets;
+using testing_support::ShippedLevels;
 using testing_support::SourceAssets;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -35,19 +37,6 @@ using nlohmann::json;
 namespace {
 
 const fs::path kData = fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "tests/e2e/data";
-
-// Level numbers of the shipped "Level<number>" scenes, in order.
-std::vector<int> ShippedLevels() {
-  std::vector<int> levels;
-  static const std::regex name(R"(Level([0-9]{1,3})\.json)");
-  for (auto& e : fs::directory_iterator(SourceAssets() / "scenes")) {
-    std::smatch m;
-    std::string file = e.path().filename().string();
-    if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-  }
-  std::sort(levels.begin(), levels.end());
-  return levels;
-}
 
 // The recorded solutions of a level: its main one first, then the others it accepts.
 std::vector<fs::path> SolutionsOf(int level) {
@@ -300,20 +289,10 @@ TEST_P(LevelsTest, WithoutInputNothingIsLostWhileTheNewcomerLooks) {
 }
 
 // A copy of the level without the named top-level objects, in a scratch assets folder.
-void WriteWithout(const ScratchAssets& assets, const std::string& level, const json& scene,
-                  const std::vector<std::string>& names) {
-  json copy = scene;
-  copy["objects"] = json::array();
-  std::set<std::string> found;
-  for (auto& o : scene["objects"]) {
-    std::string name = o.value("name", o.value("prefab", ""));
-    if (std::find(names.begin(), names.end(), name) != names.end())
-      found.insert(name);
-    else
-      copy["objects"].push_back(o);
-  }
-  for (auto& name : names) EXPECT_TRUE(found.count(name)) << level << " has no " << name;
-  assets.Write("scenes/" + level + ".json", copy.dump(2));
+void CopyWithout(const ScratchAssets& assets, const std::string& level, const json& scene,
+                 const std::vector<std::string>& names) {
+  for (auto& name : testing_support::WriteWithout(assets, level, scene, names))
+    ADD_FAILURE() << level << " has no " << name;
 }
 
 // Each level names its featured elements; on a copy of the level without them every
@@ -346,7 +325,7 @@ TEST_P(LevelsTest, TheFeaturedElementsAreNeeded) {
 
   if (!without.empty()) {
     ScratchAssets assets;
-    WriteWithout(assets, Level(), scene, without);
+    CopyWithout(assets, Level(), scene, without);
     for (auto& solution : SolutionsOf(Number())) {
       SCOPED_TRACE(solution.filename().string());
       AppResult r = Run({"--replay", solution.string(), "--mode", "classic"}, assets.path());
@@ -357,7 +336,7 @@ TEST_P(LevelsTest, TheFeaturedElementsAreNeeded) {
   if (!areas.empty()) {
     ASSERT_TRUE(entry.contains("shortcut")) << Level() << " has areas but no shortcut";
     ScratchAssets assets;
-    WriteWithout(assets, Level(), scene, areas);
+    CopyWithout(assets, Level(), scene, areas);
     fs::path shortcut = kData / entry["shortcut"].get<std::string>();
     AppResult blocked = Run({"--replay", shortcut.string(), "--mode", "classic"});
     EXPECT_EQ(blocked.exitCode, 1) << "the shortcut finishes the level itself\n" << blocked.out;
@@ -399,6 +378,27 @@ TEST(ShippedAssets, FeaturedElementsNameShippedLevels) {
                              [&](int n) { return name == "Level" + std::to_string(n); });
     EXPECT_TRUE(known) << name;
   }
+}
+
+// Level 23's ball drops onto the eye at once, so the sill it shows is there to see before a
+// first stroke can be finished on it.
+TEST(LevelDesign, Level23ShowsItsHiddenSillBeforeAStrokeIsFinished) {
+  TempDir scratch{"scribball-levels"};
+  fs::path idle =
+      scratch.Write("idle.json", R"({"format": "scribball-replay", "version": 1, "scene": "Level23",
+                       "outcome": "finished", "settle": 40, "events": []})");
+  std::string dump = (scratch.path() / "dump.json").string();
+  RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+             {"--data-dir", (scratch.path() / "data").string(), "--assets", SourceAssets().string(),
+              "--headless", "--replay", idle.string(), "--dump", dump});
+  json state = ReadJson(dump);
+  std::string layer;
+  for (auto& scene : state["scenes"])
+    for (auto& o : scene["objects"])
+      if (o.value("name", "") == "Hidden Sill")
+        for (auto& c : o["components"])
+          if (c.value("type", "") == "SpriteRenderer") layer = c.value("sortingLayerName", "");
+  EXPECT_EQ(layer, "Stuff");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #ifdef SCRIBBALL_STROKE_SEARCH_PATH
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
@@ -51,6 +54,8 @@ TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndNoBypass) {
   auto featured = assets.Write("featured.json", R"({"Level1": {"without": ["Right Floor"]}})");
   AppResult r = Search(assets, {"--level",    "Level1",
                                 "-j",         "4",
+                                "--record",   (assets.path() / "records").string(),
+                                "--sample",   "2",
                                 "--x",        "-2.3,0.5",
                                 "--y",        "-1.3,3",
                                 "--angles",   "-25.2,90",
@@ -77,6 +82,21 @@ TEST(StrokeSearchTest, FindsTheKnownWinningStrokeAndNoBypass) {
                         "  win ***: (-2.30,-1.30) angle -25.2 length 3.87 bend 0.00 at 10",
                         "  win ***: (-2.30,-1.30) angle -25.2 length 3.87 bend 0.00 at 40"}))
       << r.out;
+  // The record: the same counts, the bypass, and winners to play again with their finish.
+  std::ifstream in(assets.path() / "records" / "Level1.json");
+  nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(record.is_object()) << r.out;
+  EXPECT_EQ(record["candidates"], 18);
+  EXPECT_EQ(record["twoStroke"], 2);
+  EXPECT_GE(record["classic"].get<int>(), 2);
+  EXPECT_EQ(record["bypass"]["without"], nlohmann::json::array({"Right Floor"}));
+  EXPECT_EQ(record["bypass"]["classic"], 0);
+  ASSERT_EQ(record["sample"].size(), 2u);
+  for (auto& entry : record["sample"]) {
+    EXPECT_GT(entry["finishSeconds"].get<float>(), 0.5f) << entry;
+    EXPECT_EQ(entry["alsoFinishes"], nlohmann::json::array()) << entry;
+  }
+  EXPECT_LE(record["finishSeconds"]["fastest"], record["finishSeconds"]["median"]);
 }
 
 // A grid cut to a few candidates rests on the count it names; a level that is not there,
@@ -111,13 +131,19 @@ TEST(StrokeSearchTest, PlaysEachLevelsWinnersOnTheOthers) {
   assets.Write("scenes/Level2.json", kTinyLevel);
   assets.Write("scenes/Level3.json", floorless);
   AppResult r = Search(assets, {"-j", "4", "--x", "-2.3", "--y", "-1.3", "--angles", "-25.2",
-                                "--lengths", "3.87", "--bends", "0", "--pairs", "0", "--overlap"});
+                                "--lengths", "3.87", "--bends", "0", "--pairs", "0", "--overlap",
+                                "--level", "Level1", "--record", assets.path().string()});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Level1 winners on Level2: 1 of 1 (100.00%)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Level1 overlap: largest Level2 (1 of 1 winners, 100.00%)"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("winners on Level3"), std::string::npos) << r.out;
+  // Levels not searched are played on too, and the record names what its winner finishes.
+  std::ifstream in(assets.path() / "Level1.json");
+  nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_EQ(record["overlap"]["largest"]["level"], "Level2") << record;
+  EXPECT_EQ(record["sample"][0]["alsoFinishes"], nlohmann::json::array({"Level2"})) << record;
 }
 
 }  // namespace

@@ -724,9 +724,14 @@ TEST_F(PlayingScreenTest, ALevelOfTwoBallsCountsThemHome) {
   ASSERT_TRUE(d->harness.StepUntil([&] { return panel->finished(); }, 300));
   Step();
   EXPECT_EQ(TextOf(S + "BallCount/Label"), "2/2");
+  // The scratch levels end at Level5, so only the note's first line is of interest here.
+  EXPECT_EQ(TextOf(kDone + "/Panel/ClassicNote").find("Both balls are home.\n"), 0u);
 
   OpenLevel("Level5");  // one ball: no count
   EXPECT_FALSE(Shown(S + "BallCount"));
+  EventManager::FinishLevel(GameManager::playingLevel);
+  Step();
+  EXPECT_EQ(TextOf(kDone + "/Panel/ClassicNote").find("The ball is home.\n"), 0u);
 }
 
 TEST_F(PlayingScreenTest, TheLastLevelSaysSoAndItsNextButtonCheersAtTheLevelSelect) {
@@ -739,7 +744,7 @@ TEST_F(PlayingScreenTest, TheLastLevelSaysSoAndItsNextButtonCheersAtTheLevelSele
   EventManager::FinishLevel(GameManager::playingLevel);
   Step();
   EXPECT_EQ(TextOf(kDone + "/Panel/Title"), "All levels done!");
-  EXPECT_EQ(TextOf(kDone + "/Panel/ClassicNote").find("next one"), std::string::npos);
+  EXPECT_EQ(TextOf(kDone + "/Panel/ClassicNote"), "The ball is home.\nThat was the last level!");
   EXPECT_EQ(TextOf(kDone + "/Panel/NextButton/Label"), "Level select");
   Click(kDone + "/Panel/NextButton");
   ASSERT_EQ(rt().activeSceneName(), "MenuScene");
