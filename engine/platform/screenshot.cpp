@@ -6,6 +6,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/render/image_library.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -159,16 +160,24 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack()          ? KeyCode::ESCAPE
-                   : e.key == "Return" ? KeyCode::RETURN
-                   : e.key == "Space"  ? KeyCode::SPACE
-                   : e.key == "F11"    ? KeyCode::F11
-                                       : KeyCode::NONE;
+    KeyCode code = e.IsBack()             ? KeyCode::ESCAPE
+                   : e.key == "Return"    ? KeyCode::RETURN
+                   : e.key == "Space"     ? KeyCode::SPACE
+                   : e.key == "Backspace" ? KeyCode::BACKSPACE
+                   : e.key == "F11"       ? KeyCode::F11
+                                          : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
     if (e.down)
       input->InjectKeyDown(code);
     else
       input->InjectKeyUp(code);
+  };
+  sink.text = [](const std::string& utf8) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr) input->InjectText(utf8);
+  };
+  sink.fileDropped = [](const std::string& path) {
+    if (Runtime* rt = Runtime::Current()) PlatformServices::Of(*rt).PushDroppedFile(path);
   };
   return sink;
 }

@@ -14,6 +14,7 @@ extern "C" void scribball_wait_frame();
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -329,6 +330,15 @@ class WindowBackend : public Backend {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        EmitText(e.text.text);
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          EmitDrop(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -373,6 +383,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = SDLK_AC_BACK;
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The page calls this once it has written the files the player chose in its file chooser
+// into /tmp/chosen/: each moves out of the way of the next choice and arrives as a file
+// dropped on the window, as on a desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
+  namespace fs = std::filesystem;
+  static int taken = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/tmp/chosen", ec)) {
+    const fs::path to = fs::path("/tmp/taken") / std::to_string(++taken) / entry.path().filename();
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(entry.path(), to, ec);
+    if (ec) continue;
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(to.string().c_str());
     SDL_PushEvent(&e);
   }
 }
