@@ -15,6 +15,7 @@
 #include "app/cli.hpp"
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/shown_text.hpp"
 #include "engine/platform/output_file.hpp"

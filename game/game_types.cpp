@@ -35,7 +35,10 @@
 #include "game/screens/level_button.hpp"
 #include "game/screens/link_notice.hpp"
 #include "game/screens/lost_ball_window.hpp"
+#include "game/screens/level_thumbnail.hpp"
 #include "game/screens/menu_panel.hpp"
+#include "game/screens/user_level_tile.hpp"
+#include "game/screens/user_levels_page.hpp"
 #include "game/screens/mode_panel.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -95,6 +98,9 @@ void RegisterGameTypes() {
   engine::RegisterType<ModePanel>();
   engine::RegisterType<LevelButton>();
   engine::RegisterType<MenuPanel>();
+  engine::RegisterType<LevelThumbnail>();
+  engine::RegisterType<UserLevelTile>();
+  engine::RegisterType<UserLevelsPage>();
   engine::RegisterType<ShowLinkGame>();
   engine::RegisterType<PauseWindow>();
   engine::RegisterType<LostBallWindow>();

@@ -59,6 +59,11 @@ bool Input::GetKeyUp(KeyCode key) {
   return s && s->GetKeyUp(key);
 }
 
+std::string Input::inputString() {
+  InputSystem* s = system();
+  return s ? s->inputString() : std::string();
+}
+
 void Input::SetPointerBlocker(std::function<bool(Vector2)> blocker) {
   if (InputSystem* s = system()) s->SetPointerBlocker(std::move(blocker));
 }

@@ -30,6 +30,12 @@ void InputSystem::InjectKeyUp(KeyCode k) {
   if (Has(k)) events_.push_back({RawEvent::KEY_UP, {}, k});
 }
 
+void InputSystem::InjectText(const std::string& utf8) {
+  // A frame's typing is a few keys; a flood (a paste of a book) is cut, not buffered.
+  constexpr size_t kMostTyped = 256;
+  if (typed_.size() + utf8.size() <= kMostTyped) typed_ += utf8;
+}
+
 void InputSystem::TakeRawEvents() {
   bool pointerChanged = false;
   std::array<bool, kKeys> keyChanged{};
@@ -87,6 +93,7 @@ void InputSystem::TakeScriptFrame() {
     raw_.held = f.held;
     (f.held ? raw_.pressed : raw_.released) = true;
   }
+  text_ = f.text;
   std::array<bool, kKeys> now{};
   for (KeyCode k : f.keys)
     if (Has(k)) now[Index(k)] = true;
@@ -113,10 +120,13 @@ void InputSystem::SampleInput(Runtime&) {
   raw_.pressed = raw_.released = false;
   down_.fill(false);
   up_.fill(false);
-  if (!script_.empty())
+  text_.clear();
+  if (!script_.empty()) {
     TakeScriptFrame();
-  else
+  } else {
     TakeRawEvents();
+    text_ = std::exchange(typed_, {});
+  }
 
   if (raw_.pressed) claimed_ = blocker_ && blocker_(raw_.position);
   game_ = raw_;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "engine/core/runtime.hpp"
@@ -43,6 +44,7 @@ class InputSystem : public EngineSystem {
   void InjectWheel(float notches) { wheelQueued_ += notches; }
   // A touch other than the primary one: down (or moved) at a point, or lifted.
   void InjectOtherPointer(int id, bool down, Vector2 screen);
+  void InjectText(const std::string& utf8);
 
   ScriptedInput& script() { return script_; }
 
@@ -58,6 +60,8 @@ class InputSystem : public EngineSystem {
   bool GetKeyDown(KeyCode key) const { return Has(key) && down_[Index(key)]; }
   bool GetKey(KeyCode key) const { return Has(key) && held_[Index(key)]; }
   bool GetKeyUp(KeyCode key) const { return Has(key) && up_[Index(key)]; }
+  // The text typed this frame (UTF-8; empty when none was).
+  const std::string& inputString() const { return text_; }
 
   // This frame's key presses and releases belong to something drawn over the game (a
   // full-screen advert): game code no longer sees them.
@@ -87,6 +91,7 @@ class InputSystem : public EngineSystem {
   void TakeScriptFrame();
 
   std::deque<RawEvent> events_;
+  std::string typed_, text_;  // typed since the last frame; this frame's
   ScriptedInput script_;
   PointerState raw_, game_;
   bool claimed_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/render/image_library.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -185,6 +186,13 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr)
       input->InjectWheel(notches);
+  };
+  sink.text = [](const std::string& utf8) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr) input->InjectText(utf8);
+  };
+  sink.fileDropped = [](const std::string& path) {
+    if (Runtime* rt = Runtime::Current()) PlatformServices::Of(*rt).PushDroppedFile(path);
   };
   return sink;
 }

@@ -14,6 +14,7 @@ extern "C" void scribball_wait_frame();
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -80,7 +81,9 @@ class WindowBackend : public Backend {
   void Attach(Runtime& runtime) override {
     UpdateScreenSize();
     UiSystem::Install(runtime);
-    DrawingSystem::Install(runtime).SetTarget(target_, true);
+    DrawingSystem& drawing = DrawingSystem::Install(runtime);
+    drawing.SetTarget(target_, true);
+    drawing.SetSkipUnchanged(true);  // an idle level costs next to nothing
   }
 
   bool PollEvents(Runtime& runtime) override {
@@ -123,9 +126,12 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    if (gl_.context)
+    // A frame that looked like the one shown was not drawn: the window keeps showing that.
+    auto* drawing = runtime.GetSystem<DrawingSystem>();
+    bool drawn = !drawing || drawing->presentDue();
+    if (drawn && gl_.context)
       SDL_GL_SwapWindow(window_);
-    else
+    else if (drawn)
       SDL_RenderPresent(renderer_);
     if (!shown_) {
       shown_ = true;
@@ -195,6 +201,7 @@ class WindowBackend : public Backend {
 
  private:
   void BeginSupersampled() {
+    if (target_->dry()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!big_ || bigW_ != w || bigH_ != h) {
@@ -210,7 +217,7 @@ class WindowBackend : public Backend {
   }
 
   void EndSupersampled() {
-    if (!big_) return;
+    if (!big_ || target_->dry()) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
@@ -286,6 +293,9 @@ class WindowBackend : public Backend {
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
             break;
+          case SDL_WINDOWEVENT_EXPOSED:  // what was shown may be lost: draw it again
+            if (auto* drawing = runtime.GetSystem<DrawingSystem>()) drawing->RedrawNext();
+            break;
           default:
             break;
         }
@@ -334,6 +344,15 @@ class WindowBackend : public Backend {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        EmitText(e.text.text);
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          EmitDrop(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -378,6 +397,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = SDLK_AC_BACK;
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The page calls this once it has written the files the player chose in its file chooser
+// into /tmp/chosen/: each moves out of the way of the next choice and arrives as a file
+// dropped on the window, as on a desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
+  namespace fs = std::filesystem;
+  static int taken = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/tmp/chosen", ec)) {
+    const fs::path to = fs::path("/tmp/taken") / std::to_string(++taken) / entry.path().filename();
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(entry.path(), to, ec);
+    if (ec) continue;
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(to.string().c_str());
     SDL_PushEvent(&e);
   }
 }
