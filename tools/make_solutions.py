@@ -43,9 +43,9 @@ SOLUTIONS = {
     "Level4": [(30, [(0.9, -0.33), (-1.7, -1.5)], 15)],
     # A ramp from the post down to the cyan gate.
     "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
-    # Once the hidden step shows: a ramp resting on it and on the cup's rim (placed so that it
-    # is no answer to Level 9, whose ball waits for the first stroke; so are Levels 24 and 28).
-    "Level6": [(150, [(1.31, -0.49), (-1.64, -2.99)], 15)],
+    # Once the hidden step shows: a long ramp from the right wall, where the ball drops, resting
+    # on the step and on the cup's rim.
+    "Level6": [(100, [(2.4, -0.6), (-1.3, -2.8)], 15)],
     # Under the ferry's far end, from the wall bracket down onto the cup's rim.
     "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
