@@ -45,7 +45,7 @@ SOLUTIONS = {
     "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
     # Once the hidden step shows: a long ramp from the right wall, where the ball drops, resting
     # on the step and on the cup's rim.
-    "Level6": [(100, [(2.4, -0.5), (-1.3, -2.75)], 15)],
+    "Level6": [(100, [(2.4, -0.7), (-1.3, -3.0)], 15)],
     # Under the ferry's far end, from the wall bracket down onto the cup's rim.
     "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
