@@ -26,6 +26,7 @@ struct Flag {
   const char* name;
   const char* value;  // null: takes no value
   const char* help;
+  int values = 1;  // how many values follow a flag that takes any
 };
 
 const std::vector<Flag>& Flags() {
@@ -51,6 +52,17 @@ const std::vector<Flag>& Flags() {
        "at the end of the run, write how long each frame took and how much of that was work "
        "rather than waiting for its turn (wall clock, ms), one frame a line"},
       {"--mode", "classic|countdown", "the play mode of a level opened directly"},
+      {"--editor", "[NAME]",
+       "open the level editor on the stored level NAME, or on a new level without NAME"},
+      {"--export", "NAME FILE",
+       "write the level NAME of the data folder's levels as a shared level file FILE, with "
+       "the replay that proves it when it is proven, then exit",
+       2},
+      {"--import", "FILE",
+       "add the shared level FILE to the data folder's levels (under a free name: never over "
+       "another level), replay its proof, print one line and exit 0 when the proof finishes "
+       "the level, 1 when it is added unproven, 2 when the file cannot be read or breaks a "
+       "bound"},
       {"--version", nullptr, "print the version and exit"},
       {"--help", nullptr, "print this help and exit"},
   };
@@ -105,12 +117,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         inlineValue = true;
       }
     }
+    if (arg == "--editor") {
+      // The name is optional: the next argument, unless it is another option.
+      o.editor = true;
+      if (inlineValue)
+        o.editorLevel = value;
+      else if (i + 1 < args.size() && !args[i + 1].starts_with("-"))
+        o.editorLevel = args[++i];
+      continue;
+    }
     const Flag* flag = FindFlag(arg);
     if (!flag) {
       if (!arg.starts_with("-")) return fail("unexpected argument " + Quote(arg) + " (see --help)");
       return fail("unknown option " + Quote(arg) + " (see --help)");
     }
-    if (flag->value) {
+    std::string second;
+    if (flag->values == 2) {
+      if (inlineValue) return fail(arg + " takes two values " + flag->value);
+      if (i + 2 >= args.size() || args[i + 1].empty() || args[i + 2].empty())
+        return fail(arg + " needs two values " + flag->value);
+      value = args[++i];
+      second = args[++i];
+    } else if (flag->value) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) return fail(arg + " needs a value " + flag->value);
         value = args[++i];
@@ -161,11 +189,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (value != "classic" && value != "countdown")
         return fail("--mode: expected classic or countdown, got " + Quote(value));
       o.mode = value;
-    } else if (arg == "--version")
+    } else if (arg == "--export") {
+      o.exportLevel = value;
+      o.exportFile = second;
+    } else if (arg == "--import")
+      o.importFile = value;
+    else if (arg == "--version")
       version = true;
     else if (arg == "--help")
       help = true;
   }
+  if (!o.exportLevel.empty() && !o.importFile.empty() && !help && !version)
+    return fail("--export and --import cannot be used together");
   if (help)
     cl.action = CommandLine::Action::HELP;
   else if (version)
@@ -187,9 +222,10 @@ std::string HelpText() {
     text += left + f.help + "\n";
   }
   text +=
-      "\nExit status: 0 success, 1 a replay that did not reach its expected outcome,\n"
-      "2 a usage or asset error, 3 progress that could not be saved (the settings store\n"
-      "stayed held by another program, the disk full or the data folder not writable).\n";
+      "\nExit status: 0 success, 1 a replay that did not reach its expected outcome (or an\n"
+      "imported level left unproven), 2 a usage or asset error, 3 progress that could not be\n"
+      "saved (the settings store stayed held by another program, the disk full or the data\n"
+      "folder not writable).\n";
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/json_text.hpp"
+#include "engine/core/scene_loader.hpp"
 #include "engine/platform/output_file.hpp"
 
 namespace app {
@@ -23,7 +24,9 @@ namespace {
   throw LoadError(file, path.empty() ? "/" : path, message);
 }
 
+// A shipped scene's name, or a scene of the data folder's levels ("levels/<stem>").
 bool IsSceneName(const std::string& s) {
+  if (engine::SceneLoader::DataSceneStem(s)) return true;
   if (s.empty() || s.size() > 200 || s.find("..") != std::string::npos) return false;
   for (char c : s) {
     auto u = static_cast<unsigned char>(c);

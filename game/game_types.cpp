@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.hpp"
 #include "game/drawing/drawing_manager.hpp"
+#include "game/editor/editor_panel.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/level/appearance_adapter.hpp"
 #include "game/level/area_checker.hpp"
@@ -34,7 +35,10 @@
 #include "game/screens/level_button.hpp"
 #include "game/screens/link_notice.hpp"
 #include "game/screens/lost_ball_window.hpp"
+#include "game/screens/level_thumbnail.hpp"
 #include "game/screens/menu_panel.hpp"
+#include "game/screens/user_level_tile.hpp"
+#include "game/screens/user_levels_page.hpp"
 #include "game/screens/mode_panel.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -56,6 +60,7 @@
 namespace game {
 
 void RegisterGameTypes() {
+  engine::RegisterType<EditorPanel>();
   engine::RegisterType<EventManager>();
   engine::RegisterType<GameManager>();
   engine::RegisterType<TargetScore>();
@@ -93,6 +98,9 @@ void RegisterGameTypes() {
   engine::RegisterType<ModePanel>();
   engine::RegisterType<LevelButton>();
   engine::RegisterType<MenuPanel>();
+  engine::RegisterType<LevelThumbnail>();
+  engine::RegisterType<UserLevelTile>();
+  engine::RegisterType<UserLevelsPage>();
   engine::RegisterType<ShowLinkGame>();
   engine::RegisterType<PauseWindow>();
   engine::RegisterType<LostBallWindow>();

@@ -77,19 +77,24 @@ SOLUTIONS = {
     # three balls.
     "Level19": [(30, [(-1.1, 1.6), (1.75, 0.0)], 15)],
     # Level 20: a ramp from the post through the key to the shelf; the ball drops past the
-    # shelf onto the bridge the key grew.
+    # shelf onto the bridge the key grew, and flies off it under the canopy into the cup.
     "Level20": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
-    # Level 21: a ramp from the box's roof over the kerb into the pocket of the cyan gate,
-    # which leads into the closed box under the ramp's top.
-    "Level21": [(30, [(1.3, -1.45), (-2.3, -2.3)], 15)],
+    # Level 21: the ball rolls off to the right and drops past the box's wall; a long ramp from
+    # the right wall over the box's roof and the kerb into the pocket of the cyan gate, which
+    # leads into the closed box.
+    "Level21": [(30, [(2.45, -1.3), (-2.3, -2.3)], 15)],
+    # Another way: humped up under the pocket's roof, as a hand may draw it; the ball still
+    # has room between the hump and the roof.
+    "Level21-2": [(30, [(2.45, -1.2), (-0.6, -1.7), (-2.3, -2.4)], 15)],
     # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
     # flips the ball over the rim into the cup.
     "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
-    # Level 23: once the eye has shown the hidden sill, a ramp from the post under the ledge
-    # onto it, into the up switch at the foot of the chimney; the ball falls up into the cup.
+    # Level 23: once the ball, dropped onto the eye, has shown the hidden sill, a ramp from the
+    # post under the ledge onto it, into the up switch at the foot of the chimney; the ball
+    # falls up into the cup.
     # Drawn with a slight arch, as a hand draws it; a straight ramp there would also lead
     # Level 21's ball into its gate's pocket.
-    "Level23": [(160, [(0.85, -0.9), (-0.3, -1.2), (-1.4, -1.8)], 15)],
+    "Level23": [(30, [(0.85, -0.9), (-0.3, -1.2), (-1.4, -1.8)], 15)],
     # Level 24: a ramp from the post onto the stone that the ball's first roll hides, under the
     # hood into the orange gate, which leads into the closed box over the cup.
     "Level24": [(30, [(-1.59, -1.3), (1.41, -2.44)], 15)],

@@ -192,6 +192,48 @@
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
+  // ---- Files the player hands over and takes away. ----
+  // A chosen file (the game's import button) or one dropped on the page is written into the
+  // game's memory under /tmp/chosen/ and reaches the game as a file dropped on its window.
+  const chooser = document.createElement("input");
+  chooser.type = "file";
+  chooser.accept = ".json,application/json";
+  chooser.hidden = true;
+  document.body.appendChild(chooser);
+  async function handOver(list) {
+    const FS = Module.FS;
+    if (!FS || !Module._scribball_files_chosen) return;
+    try { FS.mkdir("/tmp/chosen"); } catch (e) {}
+    for (const file of Array.from(list || []).slice(0, 4)) {
+      // The name only names the file in the game's memory; the game reads what is in it.
+      const name = file.name.replace(/[^A-Za-z0-9 ._-]/g, "_").slice(-80) || "level.json";
+      FS.writeFile("/tmp/chosen/" + name, new Uint8Array(await file.arrayBuffer()));
+    }
+    Module._scribball_files_chosen();
+  }
+  chooser.addEventListener("change", function () {
+    handOver(chooser.files).finally(function () { chooser.value = ""; });
+  });
+  canvas.addEventListener("dragover", function (e) { e.preventDefault(); });
+  canvas.addEventListener("drop", function (e) {
+    e.preventDefault();
+    handOver(e.dataTransfer && e.dataTransfer.files);
+  });
+  function chooseFile() { chooser.click(); }
+  // A file of the game's memory handed to the browser as a download under its own name.
+  function download(path) {
+    let bytes;
+    try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+    a.download = path.split("/").pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    return true;
+  }
+
   // ---- The end of a run. ----
   // A replay leaves its last picture in view with its verdict below it. A game that quits
   // (a key at the title) leaves the page; where there is nothing to go back to, a screen
@@ -228,6 +270,8 @@
     print: line,
     printErr: line,
     scribballFlush: flush,
+    scribballChooseFile: chooseFile,
+    scribballDownload: download,
     frameTimes: shown,
     onShownFrame: onShownFrame,
     renderScale: function () { return scale; },

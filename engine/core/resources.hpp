@@ -95,6 +95,7 @@ class Resources {
   // The file lies inside the assets folder once symbolic links are followed (a link in
   // the folder may point anywhere; names are checked as text only).
   bool Inside(const std::filesystem::path& file) const;
+  static bool Inside(const std::filesystem::path& root, const std::filesystem::path& file);
   // Throws LoadError naming the file when it is not a regular file inside the assets
   // folder no larger than `most` bytes.
   void CheckFile(const std::filesystem::path& file, uintmax_t most) const;
@@ -102,9 +103,18 @@ class Resources {
 
   // Reads and parses a JSON file; throws LoadError naming the file on malformed input.
   Json ReadJson(const std::filesystem::path& file) const;
+  // The same for a file that must lie inside `root` instead (the scenes of the data
+  // folder); `shown` names it in messages.
+  static Json ReadJsonIn(const std::filesystem::path& root, const std::filesystem::path& file,
+                         const std::string& shown);
+
+  // Where the scenes the player made live (the data folder's levels/); empty: none.
+  void SetDataScenesDir(std::filesystem::path dir) { dataScenesDir_ = std::move(dir); }
+  const std::filesystem::path& dataScenesDir() const { return dataScenesDir_; }
 
  private:
   std::filesystem::path assetsDir_;
+  std::filesystem::path dataScenesDir_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Object>> cache_;
   std::set<std::pair<std::type_index, std::string>> loading_;
 };

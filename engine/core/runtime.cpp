@@ -83,6 +83,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   previous_ = current;
   current = this;
   resources_ = std::make_unique<Resources>(options_.assetsDir);
+  if (!options_.dataDir.empty()) resources_->SetDataScenesDir(options_.dataDir / "levels");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   settingsError_ = LoadLayerNames(*resources_);
 }
@@ -115,6 +116,7 @@ SettingsStore& Runtime::settings() {
 void Runtime::Frame(float dt) {
   Runtime* saved = current;
   current = this;
+  inFrame_ = true;
   ++frame_;
   // A negative or NaN frame length (a clock that jumped back) counts as zero.
   float clamped = dt > 0 ? std::min(dt, kMaximumDeltaTime) : 0.0f;
@@ -150,6 +152,8 @@ void Runtime::Frame(float dt) {
   ResumeRoutines(true);
   for (auto& s : systems_) s->EndOfFrame(*this);
   FlushDestroys();
+  inFrame_ = false;
+  RunAfreshLoad();
   // The frame's settings writes land together or not at all.
   if (settings_ && commitSettings_) commitSettings_(*settings_);
   current = saved;
@@ -529,6 +533,17 @@ void Runtime::LoadScene(const std::string& name) {
   pendingLoads_.push_back({name, false, false, std::make_shared<AsyncOperation>()});
 }
 
+void Runtime::LoadSceneAfresh(const std::string& name) {
+  afreshLoad_ = name;
+  if (!inFrame_) RunAfreshLoad();
+}
+
+void Runtime::RunAfreshLoad() {
+  if (!afreshLoad_) return;
+  std::string name = *std::exchange(afreshLoad_, std::nullopt);
+  if (LoadSceneNow(name).empty()) accumulator_ = 0;
+}
+
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, bool additive) {
   auto op = std::make_shared<AsyncOperation>();
   pendingLoads_.push_back({name, additive, false, op});
@@ -552,6 +567,13 @@ std::string Runtime::LoadSceneNow(const std::string& name, bool additive) {
     current = saved;
     return e.what();
   }
+  current = saved;
+  return LoadSceneNow(name, std::move(tree), additive);
+}
+
+std::string Runtime::LoadSceneNow(const std::string& name, BuiltTree tree, bool additive) {
+  Runtime* saved = current;
+  current = this;
   if (!additive) {
     // By index and twice: hooks of a later scene may create objects in an earlier one.
     for (int pass = 0; pass < 2; ++pass)

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -35,6 +36,7 @@ class Runtime;
 class Resources;
 class SettingsStore;
 class Prefab;
+struct BuiltTree;
 
 // A part of the engine that takes its turn at fixed points of the frame.
 class EngineSystem {
@@ -96,6 +98,11 @@ class Runtime {
   // destroyed and the new scene's objects are created. A file that fails to load is
   // logged as one line and the current scene stays.
   void LoadScene(const std::string& name);
+  // A single load that takes place as a run's first scene's does: between this frame and
+  // the next (at the end of the frame; before the next one when asked between frames),
+  // with the fixed steps counted from a whole step. A session recorded from it replays as
+  // a run of its own: waits begun as its objects wake end in the same frames.
+  void LoadSceneAfresh(const std::string& name);
   // The load happens at step 1 of the next frame; its objects' Start hooks run in that
   // frame's step 3, before routines resume (step 7), so a routine that polls isDone once
   // per frame finds the new scene started.
@@ -104,6 +111,9 @@ class Runtime {
   // Loads a scene at once (used by the app and tests for the first scene); returns the
   // error line, empty on success.
   std::string LoadSceneNow(const std::string& name, bool additive = false);
+  // The same with the scene's tree already built from its file (the app builds it first,
+  // so that a damaged file is told once, as the reason of its exit).
+  std::string LoadSceneNow(const std::string& name, BuiltTree tree, bool additive = false);
   Scene* activeScene() const { return activeScene_; }
   std::string activeSceneName() const;
   Scene* GetSceneByName(const std::string& name) const;
@@ -228,6 +238,7 @@ class Runtime {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double accumulator_ = 0;
   bool inFixedStep_ = false;
+  bool inFrame_ = false;
   uint64_t frame_ = 0;
   bool quitRequested_ = false;
 
@@ -235,6 +246,8 @@ class Runtime {
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;
   std::vector<PendingLoad> pendingLoads_;
+  std::optional<std::string> afreshLoad_;
+  void RunAfreshLoad();
 
   // Every awoken component in creation order; dead entries are compacted at frame end.
   std::vector<std::shared_ptr<Component>> live_;
@@ -265,6 +278,9 @@ struct Time {
 
 struct Scenes {
   static void LoadScene(const std::string& name) { Runtime::Current()->LoadScene(name); }
+  static void LoadSceneAfresh(const std::string& name) {
+    Runtime::Current()->LoadSceneAfresh(name);
+  }
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive) {
     return Runtime::Current()->LoadSceneAsync(name, additive);
   }

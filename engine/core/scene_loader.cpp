@@ -275,7 +275,34 @@ std::filesystem::path SceneLoader::ScenePath(const Resources& resources,
   return resources.assetsDir() / "scenes" / (sceneName + ".json");
 }
 
+bool SceneLoader::IsDataSceneStem(const std::string& stem) {
+  if (stem.empty() || stem.size() > kMaxDataSceneStem || stem.front() == '.' ||
+      stem.find("..") != std::string::npos)
+    return false;
+  for (char c : stem)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::optional<std::string> SceneLoader::DataSceneStem(const std::string& sceneName) {
+  if (!sceneName.starts_with(kDataScenePrefix)) return std::nullopt;
+  std::string stem = sceneName.substr(kDataScenePrefix.size());
+  if (!IsDataSceneStem(stem)) return std::nullopt;
+  return stem;
+}
+
 BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& sceneName) {
+  if (sceneName.starts_with(kDataScenePrefix)) {
+    auto stem = DataSceneStem(sceneName);
+    if (!stem) throw LoadError("scene " + Quoted(sceneName), "", "not a scene name");
+    std::string shown = std::string(kDataScenePrefix) + *stem + ".json";
+    const auto& dir = resources.dataScenesDir();
+    auto file = dir / (*stem + ".json");
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::exists(file, ec))
+      throw LoadError(shown, "", "no such scene");
+    return BuildSceneJson(resources, shown, Resources::ReadJsonIn(dir, file, shown));
+  }
   auto file = ScenePath(resources, sceneName);
   if (!Resources::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos)
     throw LoadError("scene " + Quoted(sceneName), "", "not a scene name");
@@ -284,7 +311,11 @@ BuiltTree SceneLoader::BuildScene(Resources& resources, const std::string& scene
   std::string shown = resources.DisplayPath(file);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw LoadError(shown, "", "no such scene");
-  Json root = resources.ReadJson(file);
+  return BuildSceneJson(resources, shown, resources.ReadJson(file));
+}
+
+BuiltTree SceneLoader::BuildSceneJson(Resources& resources, const std::string& shown,
+                                      const Json& root) {
   TreeBuilder builder(resources, shown, 0);
   if (!root.is_object())
     builder.Fail("/", "expected an object with \"objects\", got " + JsonKindName(root));

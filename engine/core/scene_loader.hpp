@@ -11,7 +11,9 @@
 // type (or add one) and its "children" are added below the prefab's own; "overrides"
 // maps a path below the prefab's root to the same kind of changes for that object.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/prefab.hpp"
@@ -28,8 +30,21 @@ struct BuiltTree {
 
 class SceneLoader {
  public:
-  // assets/scenes/<name>.json
+  // assets/scenes/<name>.json, or for a data-folder scene "levels/<stem>" the file
+  // <stem>.json of Resources::dataScenesDir(). A shipped scene's name never holds a '/',
+  // so the two kinds cannot meet.
   static BuiltTree BuildScene(Resources& resources, const std::string& sceneName);
+  // A scene from its parsed JSON ({"objects": [...]}) with every check of BuildScene;
+  // `shown` names it in LoadError lines.
+  static BuiltTree BuildSceneJson(Resources& resources, const std::string& shown, const Json& root);
+  static constexpr std::string_view kDataScenePrefix = "levels/";
+  static constexpr size_t kMaxDataSceneStem = 80;
+  // The stem of a data-folder scene name ("levels/Ramp" -> "Ramp"); nullopt when the name
+  // is not one or its stem is not a safe file stem.
+  static std::optional<std::string> DataSceneStem(const std::string& sceneName);
+  // A stem that names one file of the folder itself: 1 to 80 bytes, no slash or backslash, no
+  // control character, not starting with '.' and no "..".
+  static bool IsDataSceneStem(const std::string& stem);
   static BuiltTree BuildPrefab(Resources& resources, const Prefab& prefab);
   static std::filesystem::path ScenePath(const Resources& resources, const std::string& sceneName);
   // Reads the described fields of obj from a JSON object (used by data assets and tests).

@@ -2,6 +2,7 @@
 // The input of the current runtime, in the engine's style. Button 0 is the primary
 // pointer (left mouse button or first touch); other buttons are never down.
 #include <functional>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "engine/input/input_system.hpp"
@@ -17,11 +18,18 @@ struct Input {
   static bool GetMouseButtonUp(int button);
   // Screen pixels, origin bottom-left; z is 0.
   static Vector3 mousePosition();
-  static int touchCount();  // 1 while the primary pointer is down
+  // The touches down: the primary pointer and any others.
+  static int touchCount();
+  // The other touch down longest, in screen pixels; false when there is none.
+  static bool secondTouch(Vector2& screen);
+  // The mouse wheel's notches this frame (positive: away from the user).
+  static float wheel();
 
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // The text typed this frame (UTF-8), as the platform's keyboard gives it.
+  static std::string inputString();
 
   static void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker);
   // The pointer before the UI took its presses (for the UI itself).

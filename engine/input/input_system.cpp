@@ -1,6 +1,8 @@
 #include "engine/input/input_system.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/camera.hpp"
 
@@ -26,6 +28,12 @@ void InputSystem::InjectKeyDown(KeyCode k) {
 }
 void InputSystem::InjectKeyUp(KeyCode k) {
   if (Has(k)) events_.push_back({RawEvent::KEY_UP, {}, k});
+}
+
+void InputSystem::InjectText(const std::string& utf8) {
+  // A frame's typing is a few keys; a flood (a paste of a book) is cut, not buffered.
+  constexpr size_t kMostTyped = 256;
+  if (typed_.size() + utf8.size() <= kMostTyped) typed_ += utf8;
 }
 
 void InputSystem::TakeRawEvents() {
@@ -85,6 +93,7 @@ void InputSystem::TakeScriptFrame() {
     raw_.held = f.held;
     (f.held ? raw_.pressed : raw_.released) = true;
   }
+  text_ = f.text;
   std::array<bool, kKeys> now{};
   for (KeyCode k : f.keys)
     if (Has(k)) now[Index(k)] = true;
@@ -95,14 +104,29 @@ void InputSystem::TakeScriptFrame() {
   }
 }
 
+void InputSystem::InjectOtherPointer(int id, bool down, Vector2 screen) {
+  auto it = std::find_if(others_.begin(), others_.end(), [id](auto& p) { return p.first == id; });
+  if (!down) {
+    if (it != others_.end()) others_.erase(it);
+  } else if (it != others_.end()) {
+    it->second = screen;
+  } else {
+    others_.emplace_back(id, screen);
+  }
+}
+
 void InputSystem::SampleInput(Runtime&) {
+  wheel_ = std::exchange(wheelQueued_, 0.0f);
   raw_.pressed = raw_.released = false;
   down_.fill(false);
   up_.fill(false);
-  if (!script_.empty())
+  text_.clear();
+  if (!script_.empty()) {
     TakeScriptFrame();
-  else
+  } else {
     TakeRawEvents();
+    text_ = std::exchange(typed_, {});
+  }
 
   if (raw_.pressed) claimed_ = blocker_ && blocker_(raw_.position);
   game_ = raw_;

@@ -5,6 +5,7 @@ namespace engine {
 ScriptedFrame ScriptedInput::Base() const {
   ScriptedFrame f = last_;
   f.keys.clear();
+  f.text.clear();
   return f;
 }
 
@@ -60,6 +61,12 @@ void ScriptedInput::KeyPress(KeyCode key) {
   f.keys = {key};
   Add(f);
   f.keys.clear();
+  Add(f);
+}
+
+void ScriptedInput::Type(const std::string& text) {
+  ScriptedFrame f = Base();
+  f.text = text;
   Add(f);
 }
 

@@ -4,6 +4,7 @@
 // screen pixels or in world units (converted through the main camera when the frame
 // is sampled). When the queue runs dry the last state holds.
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -17,6 +18,7 @@ struct ScriptedFrame {
   Vector2 point;
   bool inWorld = false;       // point in world units rather than screen pixels
   std::vector<KeyCode> keys;  // keys held this frame
+  std::string text = {};      // text typed this frame (UTF-8)
 };
 
 class ScriptedInput {
@@ -36,6 +38,7 @@ class ScriptedInput {
   void MoveTo(Vector2 world, int frames = 1);  // up, moving
   void Idle(int frames = 1);                   // same state again
   void KeyPress(KeyCode key);                  // one frame with the key down, then up
+  void Type(const std::string& text);          // one frame in which the text is typed
 
   bool empty() const { return frames_.empty(); }
   size_t size() const { return frames_.size(); }

@@ -1,7 +1,8 @@
 #pragma once
 // What a backend reports of the player's hands: pointer (mouse and touch) and key events,
-// already in screen pixels with the origin at the bottom-left corner. A backend hands
-// them to a PlatformEventSink; whoever owns the input points the sink at its own queue.
+// already in screen pixels with the origin at the bottom-left corner, and files dropped on
+// the window (or chosen in the page's file chooser). A backend hands them to a
+// PlatformEventSink; whoever owns the input points the sink at its own queue.
 #include <functional>
 #include <string>
 
@@ -28,6 +29,10 @@ struct KeyEvent {
 struct PlatformEventSink {
   std::function<void(const PointerEvent&)> pointer;
   std::function<void(const KeyEvent&)> key;
+  // The mouse wheel, in notches (positive: away from the user).
+  std::function<void(float)> wheel;
+  std::function<void(const std::string& path)> fileDropped;
+  std::function<void(const std::string& utf8)> text;  // typed text, as the keyboard gives it
 };
 
 }  // namespace engine

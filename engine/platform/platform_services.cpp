@@ -1,5 +1,9 @@
 #include "engine/platform/platform_services.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -52,6 +56,51 @@ const std::string& Application::launchMode() {
 }
 void Application::SetLaunchMode(std::string mode) {
   LaunchMode() = std::move(mode);
+}
+
+void PlatformServices::PushDroppedFile(std::string path) {
+  // A pile of files let go at once is not a player's wish to import each of them.
+  constexpr size_t kMostDropped = 16;
+  if (dropped_.size() < kMostDropped) dropped_.push_back(std::move(path));
+}
+
+std::vector<std::string> Application::TakeDroppedFiles() {
+  Runtime* r = Runtime::Current();
+  return r ? PlatformServices::Of(*r).TakeDroppedFiles() : std::vector<std::string>{};
+}
+
+bool Application::canChooseFiles() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool Application::ChooseFile() {
+#ifdef __EMSCRIPTEN__
+  // page.js opens its file input; the file is written into the page's memory and arrives
+  // through scribball_files_chosen as a dropped file.
+  return EM_ASM_INT(
+             { return Module.scribballChooseFile ? (Module.scribballChooseFile(), 1) : 0; }) != 0;
+#else
+  return false;
+#endif
+}
+
+bool Application::OfferDownload(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+  const std::string path = file.string();
+  return EM_ASM_INT(
+             {
+               if (!Module.scribballDownload) return 0;
+               return Module.scribballDownload(UTF8ToString($0)) ? 1 : 0;
+             },
+             path.c_str()) != 0;
+#else
+  (void)file;
+  return false;
+#endif
 }
 
 }  // namespace engine

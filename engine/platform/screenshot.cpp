@@ -1,13 +1,13 @@
 #include "engine/platform/screenshot.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/runtime.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/render/image_library.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -103,12 +103,18 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
     return false;
   }
   // Encoded in memory first: the file is then written whole or not at all.
+  const ImageLibrary* images = Images(error);
+  if (!images) {
+    SDL_FreeSurface(rgb);
+    error = "cannot write PNG files: " + error;
+    return false;
+  }
   std::string png;
   SDL_RWops* rw = StringWriter(png);
-  int rc = rw ? IMG_SavePNG_RW(rgb, rw, 1) : -1;
+  int rc = rw ? images->IMG_SavePNG_RW(rgb, rw, 1) : -1;
   SDL_FreeSurface(rgb);
   if (rc != 0 || png.empty()) {
-    error = "cannot encode the picture: " + std::string(IMG_GetError());
+    error = "cannot encode the picture: " + std::string(SDL_GetError());
     return false;
   }
   return WriteOutputFile(file, png, error);
@@ -133,7 +139,14 @@ PlatformEventSink DefaultEventSink() {
   // else straight to the UI.
   sink.pointer = [](const PointerEvent& e) {
     Runtime* rt = Runtime::Current();
-    if (!rt || !e.primary) return;
+    if (!rt) return;
+    if (!e.primary) {
+      // Other touches; the mouse's other buttons mean nothing to the game.
+      if (InputSystem* input = rt->GetSystem<InputSystem>(); input && e.pointerId != 0)
+        input->InjectOtherPointer(e.pointerId, e.phase != PointerEvent::Phase::RELEASED,
+                                  e.position);
+      return;
+    }
     if (InputSystem* input = rt->GetSystem<InputSystem>()) {
       switch (e.phase) {
         case PointerEvent::Phase::PRESSED:
@@ -154,16 +167,32 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack()          ? KeyCode::ESCAPE
-                   : e.key == "Return" ? KeyCode::RETURN
-                   : e.key == "Space"  ? KeyCode::SPACE
-                   : e.key == "F11"    ? KeyCode::F11
-                                       : KeyCode::NONE;
+    KeyCode code = e.IsBack()                                        ? KeyCode::ESCAPE
+                   : e.key == "Return"                               ? KeyCode::RETURN
+                   : e.key == "Space"                                ? KeyCode::SPACE
+                   : e.key == "F11"                                  ? KeyCode::F11
+                   : e.key == "Backspace" || e.key == "Delete"       ? KeyCode::BACKSPACE
+                   : e.key == "Left Shift" || e.key == "Right Shift" ? KeyCode::SHIFT
+                   : e.key.size() == 1 && e.key[0] >= 'A' && e.key[0] <= 'Z'
+                       ? static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (e.key[0] - 'A'))
+                       : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
     if (e.down)
       input->InjectKeyDown(code);
     else
       input->InjectKeyUp(code);
+  };
+  sink.wheel = [](float notches) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr)
+      input->InjectWheel(notches);
+  };
+  sink.text = [](const std::string& utf8) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr) input->InjectText(utf8);
+  };
+  sink.fileDropped = [](const std::string& path) {
+    if (Runtime* rt = Runtime::Current()) PlatformServices::Of(*rt).PushDroppedFile(path);
   };
   return sink;
 }

@@ -14,9 +14,12 @@ extern "C" void scribball_wait_frame();
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -29,8 +32,10 @@ extern "C" void scribball_wait_frame();
 #include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/gl_device.hpp"
+#include "engine/render/image_library.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/ui/fonts.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -39,11 +44,39 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+// The libraries the first frame and the icon open (fonts, pictures) load on a thread of
+// their own while the display and the GL driver start, which takes far longer; the first
+// use waits for them only if they are still loading. Joined when the window closes.
+class Preload {
+ public:
+  Preload() {
+#ifndef __EMSCRIPTEN__
+    thread_ = std::thread([] {
+      DesktopAllocations libraries;
+      Fonts::Library();
+      std::string error;
+      Images(error);
+    });
+#endif
+  }
+  ~Preload() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Preload(const Preload&) = delete;
+  Preload& operator=(const Preload&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 class WindowBackend : public Backend {
  public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software,
-                bool fullscreen)
-      : window_(window),
+                bool fullscreen, std::chrono::steady_clock::time_point asked,
+                std::unique_ptr<Preload> preload)
+      : preload_(std::move(preload)),
+        asked_(asked),
+        window_(window),
         renderer_(renderer),
         gl_(std::move(gl)),
         target_(gl_.target ? gl_.target : std::make_shared<RenderTarget>(renderer)),
@@ -75,12 +108,11 @@ class WindowBackend : public Backend {
   }
 
   void Attach(Runtime& runtime) override {
-#ifndef __EMSCRIPTEN__
-    SetWindowIcon(window_, runtime.resources());  // a page's icon is the browser's
-#endif
     UpdateScreenSize();
     UiSystem::Install(runtime);
-    DrawingSystem::Install(runtime).SetTarget(target_, true);
+    DrawingSystem& drawing = DrawingSystem::Install(runtime);
+    drawing.SetTarget(target_, true);
+    drawing.SetSkipUnchanged(true);  // an idle level costs next to nothing
   }
 
   bool PollEvents(Runtime& runtime) override {
@@ -123,10 +155,25 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    if (gl_.context)
+    // A frame that looked like the one shown was not drawn: the window keeps showing that.
+    auto* drawing = runtime.GetSystem<DrawingSystem>();
+    bool drawn = !drawing || drawing->presentDue();
+    if (drawn && gl_.context)
       SDL_GL_SwapWindow(window_);
-    else
+    else if (drawn)
       SDL_RenderPresent(renderer_);
+    if (!shown_) {
+      shown_ = true;
+      using Ms = std::chrono::duration<double, std::milli>;
+      Log::Info(fmt::format("the first frame is shown {:.0f} ms after the window was asked for",
+                            Ms(std::chrono::steady_clock::now() - asked_).count()));
+#ifndef __EMSCRIPTEN__
+      // After the first frame: the icon is the first picture file a run reads, and the
+      // picture library need not load before the player sees the game. A page's icon is
+      // the browser's.
+      SetWindowIcon(window_, runtime.resources());
+#endif
+    }
 #ifdef __EMSCRIPTEN__
     // The page shows which scene is open and how long the frame's work took, from the
     // end of its wait to here (its tests read them; the time from one shown frame to the
@@ -143,8 +190,6 @@ class WindowBackend : public Backend {
           if (times.length > 600) times.shift();
         },
         scene.c_str(), work);
-#else
-    (void)runtime;
 #endif
   }
 
@@ -185,6 +230,7 @@ class WindowBackend : public Backend {
 
  private:
   void BeginSupersampled() {
+    if (target_->dry()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!big_ || bigW_ != w || bigH_ != h) {
@@ -200,7 +246,7 @@ class WindowBackend : public Backend {
   }
 
   void EndSupersampled() {
-    if (!big_) return;
+    if (!big_ || target_->dry()) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
@@ -276,6 +322,9 @@ class WindowBackend : public Backend {
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
             break;
+          case SDL_WINDOWEVENT_EXPOSED:  // what was shown may be lost: draw it again
+            if (auto* drawing = runtime.GetSystem<DrawingSystem>()) drawing->RedrawNext();
+            break;
           default:
             break;
         }
@@ -294,6 +343,11 @@ class WindowBackend : public Backend {
         Emit(PointerEvent{
             PointerEvent::Phase::MOVED,
             FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0, true});
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        EmitWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                 : e.wheel.y));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -319,6 +373,15 @@ class WindowBackend : public Backend {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        EmitText(e.text.text);
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          EmitDrop(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -332,6 +395,9 @@ class WindowBackend : public Backend {
     }
   }
 
+  std::unique_ptr<Preload> preload_;
+  std::chrono::steady_clock::time_point asked_;  // when the window was asked for
+  bool shown_ = false;                           // the first frame was presented
   SDL_Window* window_;
   SDL_Renderer* renderer_;  // null on the GL path
   GlContext gl_;
@@ -364,9 +430,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_back() {
     SDL_PushEvent(&e);
   }
 }
+
+// The page calls this once it has written the files the player chose in its file chooser
+// into /tmp/chosen/: each moves out of the way of the next choice and arrives as a file
+// dropped on the window, as on a desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
+  namespace fs = std::filesystem;
+  static int taken = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/tmp/chosen", ec)) {
+    const fs::path to = fs::path("/tmp/taken") / std::to_string(++taken) / entry.path().filename();
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(entry.path(), to, ec);
+    if (ec) continue;
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(to.string().c_str());
+    SDL_PushEvent(&e);
+  }
+}
 #endif
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+  const auto askedAt = std::chrono::steady_clock::now();
+  auto preload = std::make_unique<Preload>();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // With no session bus named, the bus library would start one (a dbus-launch process) for
   // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
@@ -404,7 +491,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
       return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false,
-                                             options.fullscreen);
+                                             options.fullscreen, askedAt, std::move(preload));
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -424,7 +511,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
   }
   return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software,
-                                         options.fullscreen);
+                                         options.fullscreen, askedAt, std::move(preload));
 }
 
 }  // namespace engine

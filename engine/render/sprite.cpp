@@ -1,10 +1,11 @@
 #include "engine/render/sprite.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <fstream>
+
+#include "engine/render/image_library.hpp"
 
 namespace engine {
 
@@ -68,10 +69,13 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(Resources& resources, const std::strin
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;
   CheckPngHeader(resources, file);
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  std::string why;
+  const ImageLibrary* images = Images(why);
+  if (!images) throw LoadError(resources.DisplayPath(file), "", "cannot read PNG files: " + why);
+  SDL_Surface* loaded = images->IMG_Load(file.string().c_str());
   if (!loaded)
     throw LoadError(resources.DisplayPath(file), "",
-                    std::string("not a readable PNG: ") + IMG_GetError());
+                    std::string("not a readable PNG: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba)

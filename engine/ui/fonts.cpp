@@ -15,14 +15,23 @@ const char* FileName(bool bold) {
 }
 }  // namespace
 
-Fonts::Fonts() {
-  ready_ = TTF_Init() == 0;  // counted: every Fonts holds one reference
-}
+Fonts::Fonts() = default;
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fonts_) ttf_->TTF_CloseFont(font);
   fonts_.clear();
-  if (ready_) TTF_Quit();
+  if (ready_) ttf_->TTF_Quit();
+}
+
+const FontLibrary* Fonts::Library() {
+  static const auto ttf = OpenOnDemand<FontLibrary>("libSDL2_ttf-2.0.so.0", [](FontLibrary& table) {
+    return std::vector<LibrarySymbol>{SCRIBBALL_FONT_FUNCTIONS(SCRIBBALL_LIBRARY_ENTRY)};
+  });
+  if (!ttf.ok) {
+    static bool told = false;
+    if (!std::exchange(told, true)) Log::Warning(ttf.error + "; text is not drawn");
+  }
+  return ttf.get();
 }
 
 std::filesystem::path Fonts::Locate(bool bold) {
@@ -48,6 +57,10 @@ std::filesystem::path Fonts::Locate(bool bold) {
 }
 
 TTF_Font* Fonts::Get(bool bold, int pixelSize) {
+  if (!std::exchange(opened_, true)) {
+    ttf_ = Library();
+    ready_ = ttf_ && ttf_->TTF_Init() == 0;  // counted: every Fonts holds one reference
+  }
   if (!ready_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1024);
   auto key = std::make_pair(bold, pixelSize);
@@ -58,8 +71,9 @@ TTF_Font* Fonts::Get(bool bold, int pixelSize) {
   std::error_code ec;
   if (!files_[which].empty() && std::filesystem::file_size(files_[which], ec) > kMaxFontBytes)
     files_[which].clear();
-  TTF_Font* font =
-      files_[which].empty() ? nullptr : TTF_OpenFont(files_[which].string().c_str(), pixelSize);
+  TTF_Font* font = files_[which].empty()
+                       ? nullptr
+                       : ttf_->TTF_OpenFont(files_[which].string().c_str(), pixelSize);
   if (!font) {
     if (!warned_[which]) {
       warned_[which] = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/color_tags.hpp"
+#include "engine/ui/fonts.hpp"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ int Width(TTF_Font* font, const Line& line) {
   std::string all;
   for (const Run& r : line) all += r.text;
   int w = 0, h = 0;
-  if (!all.empty()) TTF_SizeUTF8(font, all.c_str(), &w, &h);
+  if (!all.empty()) Fonts::Library()->TTF_SizeUTF8(font, all.c_str(), &w, &h);
   return w;
 }
 
@@ -86,7 +87,7 @@ SDL_Surface* RenderRichText(TTF_Font* font, const std::string& text, Color base,
     }
     lines.push_back(line);
   }
-  int skip = TTF_FontLineSkip(font);
+  int skip = Fonts::Library()->TTF_FontLineSkip(font);
   int width = 0;
   for (const Line& line : lines) width = std::max(width, Width(font, line));
   int height = skip * static_cast<int>(lines.size());
@@ -101,9 +102,9 @@ SDL_Surface* RenderRichText(TTF_Font* font, const std::string& text, Color base,
     for (const Run& r : lines[i]) {
       // Placed by the width of everything before it, so kerning across runs holds.
       int bx = 0, bh = 0;
-      if (!before.empty()) TTF_SizeUTF8(font, before.c_str(), &bx, &bh);
+      if (!before.empty()) Fonts::Library()->TTF_SizeUTF8(font, before.c_str(), &bx, &bh);
       before += r.text;
-      SDL_Surface* part = TTF_RenderUTF8_Blended(font, r.text.c_str(), r.color);
+      SDL_Surface* part = Fonts::Library()->TTF_RenderUTF8_Blended(font, r.text.c_str(), r.color);
       if (!part) continue;
       // Copied, not blended: the runs sit side by side on a clear surface.
       SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);

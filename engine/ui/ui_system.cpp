@@ -263,10 +263,11 @@ void UiSystem::PaintOverlay(RenderPass& pass) {
       const TargetTexture* texture =
           pass.target.Texture(text->GetInstanceID(), version, [&]() -> SDL_Surface* {
             if (rich) return RenderRichText(font, content, color, wrap, column);
-            TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                          : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                        : TTF_WRAPPED_ALIGN_RIGHT);
-            return TTF_RenderUTF8_Blended_Wrapped(
+            const FontLibrary* ttf = Fonts::Library();  // a font came from it
+            ttf->TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                               : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+            return ttf->TTF_RenderUTF8_Blended_Wrapped(
                 font, content.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
           });
       if (!texture) continue;

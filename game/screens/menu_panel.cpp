@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/screens/level_scenes.hpp"
@@ -16,6 +17,8 @@
 namespace game {
 
 bool MenuPanel::cheer = false;
+bool MenuPanel::reopenUserLevels = false;
+std::string MenuPanel::lastUserLevel;
 
 void MenuPanel::Describe(engine::TypeBuilder<MenuPanel>& t) {
   t.Field("buttonContainer", &MenuPanel::buttonContainer)
@@ -28,6 +31,8 @@ void MenuPanel::Describe(engine::TypeBuilder<MenuPanel>& t) {
       .Field("prevPageButton", &MenuPanel::prevPageButton)
       .Field("nextPageButton", &MenuPanel::nextPageButton)
       .Field("cheerNote", &MenuPanel::cheerNote)
+      .Field("userLevels", &MenuPanel::userLevels)
+      .Field("subtitle", &MenuPanel::subtitle)
       .Method("ButtonLevel", &MenuPanel::ButtonLevel)
       .Method("ButtonMenu", &MenuPanel::ButtonMenu)
       .Method("ButtonNextPage", &MenuPanel::ButtonNextPage)
@@ -92,6 +97,13 @@ void MenuPanel::Init() {
             : "Classic";
   if (cheerNote.alive()) cheerNote->SetActive(cheer);
   cheer = false;
+  if (userLevels.alive()) userLevels->Refresh();
+  if (reopenUserLevels && userLevels.alive()) {
+    reopenUserLevels = false;
+    ShowPage(shippedPageCount() + userLevels->PageOf(lastUserLevel));
+    return;
+  }
+  reopenUserLevels = false;
   // Open on the page of the furthest level unlocked, where the player goes on.
   int furthest = 0;
   for (size_t i = 0; i < levelButtons.size(); ++i)
@@ -100,13 +112,26 @@ void MenuPanel::Init() {
   ShowPage(furthest / perPage);
 }
 
-int MenuPanel::pageCount() const {
+int MenuPanel::shippedPageCount() const {
   const int perPage = std::max(1, columns * rows);
   return std::max(1, (static_cast<int>(levelButtons.size()) + perPage - 1) / perPage);
 }
 
+int MenuPanel::pageCount() const {
+  return shippedPageCount() + (userLevels.alive() ? userLevels->pageCount() : 0);
+}
+
 void MenuPanel::ShowPage(int page) {
   page_ = std::clamp(page, 0, pageCount() - 1);
+  const int shipped = shippedPageCount();
+  const bool own = page_ >= shipped;
+  if (buttonContainer.alive() && buttonContainer->activeSelf() == own)
+    buttonContainer->SetActive(!own);
+  if (userLevels.alive()) {
+    if (userLevels->sceneObject()->activeSelf() != own) userLevels->sceneObject()->SetActive(own);
+    if (own) userLevels->ShowPage(page_ - shipped);
+  }
+  if (subtitle.alive()) subtitle->text = own ? kUserSubtitle : kShippedSubtitle;
   const int perPage = std::max(1, columns * rows);
   const int cols = std::max(1, columns);
   for (size_t i = 0; i < levelButtons.size(); ++i) {
@@ -132,7 +157,18 @@ void MenuPanel::ShowPage(int page) {
 }
 
 void MenuPanel::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::ESCAPE)) ButtonMenu();
+  // A level file dropped on the window is imported on "My levels", one at a time.
+  if (userLevels.alive())
+    for (const std::string& file : engine::Application::TakeDroppedFiles()) {
+      if (page_ < shippedPageCount()) ShowPage(shippedPageCount());
+      userLevels->ImportFile(file);
+    }
+  if (engine::Input::GetKeyDown(engine::KeyCode::ESCAPE)) {
+    if (userLevels.alive() && userLevels->windowOpen())
+      userLevels->ButtonCloseWindow();
+    else
+      ButtonMenu();
+  }
 }
 
 void MenuPanel::ButtonLevel(int selectLevel) {

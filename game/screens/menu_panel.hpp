@@ -3,6 +3,9 @@
 // (four columns), the progress of the chosen mode on every tile, page arrows, and the
 // back key to the mode screen. Tiles for levels the layout has no tile for are cloned
 // from `buttonTemplate` into `buttonContainer`, so new level scenes appear by themselves.
+// After the shipped pages come the pages of "My levels" (`userLevels`), which also take
+// the level files dropped on the window.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -12,6 +15,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/text.hpp"
 #include "game/screens/level_button.hpp"
+#include "game/screens/user_levels_page.hpp"
 
 namespace game {
 
@@ -34,9 +38,18 @@ class MenuPanel : public engine::Component {
   engine::Ref<engine::SceneObject> prevPageButton;
   engine::Ref<engine::SceneObject> nextPageButton;
   engine::Ref<engine::SceneObject> cheerNote;  // "every level done", after the last level
+  engine::Ref<UserLevelsPage> userLevels;      // "My levels", the pages after the shipped ones
+  engine::Ref<engine::Text> subtitle;          // says which of the two the page shows
+
+  static constexpr const char* kShippedSubtitle = "Choose a level";
+  static constexpr const char* kUserSubtitle = "My levels";
 
   // Set when the last level's completed window opens; the next level select cheers once.
   static bool cheer;
+  // Set when a user level or the editor is left for the level select: it opens on "My
+  // levels", on the page of `lastUserLevel`.
+  static bool reopenUserLevels;
+  static std::string lastUserLevel;
 
   // ---- control handlers (bound in the layout) ---------------------------------------
   void ButtonLevel(int selectLevel);
@@ -50,13 +63,14 @@ class MenuPanel : public engine::Component {
 
   int page() const { return page_; }
   int pageCount() const;
+  int shippedPageCount() const;
+  void ShowPage(int page);
 
  protected:
   void Init();
 
  private:
   void AddMissingTiles();
-  void ShowPage(int page);
 
   int page_ = 0;
 };

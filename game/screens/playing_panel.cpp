@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
@@ -10,6 +11,7 @@
 #include "engine/storage/settings_store.hpp"
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
+#include "game/editor/level_store.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/level/area_checker.hpp"
 #include "game/screens/sound_controller.hpp"
@@ -39,6 +41,26 @@ void PlayingPanel::Describe(engine::TypeBuilder<PlayingPanel>& t) {
 }
 
 namespace {
+
+// The completed window's next-level button, below the screen's root.
+constexpr const char* kNextButton = "Canvas/LevelCompletedWindow/Panel/NextButton";
+
+// The top bar's label holds about as much as "Level 30" on one line: the name of a level
+// the player made is set smaller once it is longer, and cut after six characters (whole
+// ones) with an ellipsis.
+void ShowLevelName(engine::Text& label, const std::string& name) {
+  constexpr size_t kMostCharacters = 6;
+  size_t characters = 0;
+  label.text = name;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kMostCharacters) {
+      label.text = name.substr(0, i) + "\u2026";
+      break;
+    }
+  }
+  if (characters > 5) label.fontSize = label.fontSize * 3 / 4;
+}
 
 void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
   if (o.alive() && o->activeSelf() != shown) o->SetActive(shown);
@@ -81,11 +103,17 @@ int PlayingPanel::LastLevel() {
   return last;
 }
 
+std::function<void()> PlayingPanel::leaveUserLevel = [] { engine::Scenes::LoadScene("MenuScene"); };
+
 void PlayingPanel::Awake() {
   // A level opened directly (or restarted after a finish) plays the level its scene is.
   engine::Scene* scene = sceneObject()->scene();
-  sceneLevel_ = LevelOfScene(scene ? scene->name() : std::string());
-  if (sceneLevel_ > 0) GameManager::playingLevel = sceneLevel_;
+  std::string sceneName = scene ? scene->name() : std::string();
+  std::optional<std::string> userLevel = LevelStore::LevelOfScene(sceneName);
+  userLevel_ = userLevel.has_value();
+  GameManager::playingUserLevel = userLevel.value_or("");
+  sceneLevel_ = LevelOfScene(sceneName);
+  if (sceneLevel_ > 0 || userLevel_) GameManager::playingLevel = sceneLevel_;
   sceneLevel_ = GameManager::playingLevel;
   // A level scene opened without the first scene still needs the play state and music.
   GameManager::EnsureInstance();
@@ -111,8 +139,15 @@ void PlayingPanel::Start() {
   EventManager::onFinishedLevel.Subscribe(this, &PlayingPanel::OnFinishLevel);
   subscribed_ = true;
   started_ = true;
-  if (levelNumberTxt.alive())
-    levelNumberTxt->text = "Level " + std::to_string(GameManager::playingLevel);
+  if (levelNumberTxt.alive()) {
+    if (userLevel_)
+      ShowLevelName(*levelNumberTxt, GameManager::playingUserLevel);
+    else
+      levelNumberTxt->text = "Level " + std::to_string(GameManager::playingLevel);
+  }
+  if (userLevel_)
+    if (engine::Transform* next = transform()->Find(kNextButton))
+      next->sceneObject()->SetActive(false);
   engine::SceneObject* timer = timeWindow.alive() ? timeWindow->sceneObject() : nullptr;
   if (Mode() == PlayMode::COUNTDOWN) {
     if (timer) timer->SetActive(true);
@@ -143,6 +178,8 @@ void PlayingPanel::OnDestroy() {
 }
 
 bool PlayingPanel::NextLevelUnlocked() const {
+  // A level the player made has no next level to skip to.
+  if (userLevel_) return true;
   return engine::Settings::GetInt(GameManager::UnlockKey(Mode(), sceneLevel_ + 1), 0) != 0;
 }
 
@@ -193,12 +230,18 @@ void PlayingPanel::OnFinishLevel(int /*level*/) {
       if (classicNote.alive()) classicNote->SetActive(true);
     }
   }
-  GameManager::playingLevel += 1;
-  EventManager::UnlockLevel(GameManager::playingLevel);
+  if (!userLevel_) {
+    GameManager::playingLevel += 1;
+    EventManager::UnlockLevel(GameManager::playingLevel);
+  }
   if (!isRewardClicked) ShowInterstitial();
 }
 
 void PlayingPanel::ButtonMenu() {
+  if (userLevel_) {
+    leaveUserLevel();
+    return;
+  }
   engine::Scenes::LoadScene("MenuScene");
 }
 
@@ -241,6 +284,10 @@ void PlayingPanel::ButtonCloseColor() {
 }
 
 void PlayingPanel::ButtonPlayNextLevel() {
+  if (userLevel_) {
+    leaveUserLevel();
+    return;
+  }
   const int next = GameManager::playingLevel;
   if (next > LastLevel()) {
     engine::Scenes::LoadScene("MenuScene");

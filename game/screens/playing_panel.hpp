@@ -10,6 +10,11 @@
 // movers stay where they are and a ball still on its way can no longer reach the goal
 // and report a finish nobody earned; a second finish is ignored. Game time goes on, so
 // a count-in, the windows' timing and advert delays are not held with it.
+//
+// In a level the player made (a scene "levels/<name>") the screen shows the level's name,
+// stores its progress under that name, offers no next level and no skip, and its menu
+// buttons lead where `leaveUserLevel` says.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +72,10 @@ class PlayingPanel : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // Where the menu buttons of a level the player made lead (the page that lists those
+  // levels, or the editor it was opened from); by default the level select.
+  static std::function<void()> leaveUserLevel;
+
   // The level number of a scene named "Level" followed by digits, 0 for any other name.
   static int LevelOfScene(const std::string& sceneName);
   // The highest N for which assets/scenes/LevelN.json exists, 0 when there is none.
@@ -89,6 +98,7 @@ class PlayingPanel : public engine::Component {
   bool videoFailed_ = false;   // a rewarded video could not be shown on this screen
   bool nextUnlocked_ = false;  // the next level was unlocked in this mode before this screen
   int sceneLevel_ = 0;         // the level this screen plays
+  bool userLevel_ = false;     // a level the player made
 };
 
 }  // namespace game

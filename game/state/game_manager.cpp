@@ -9,6 +9,7 @@ namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
 int GameManager::playingLevel = 1;
+std::string GameManager::playingUserLevel;
 int GameManager::remainTime = 0;
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
@@ -52,11 +53,21 @@ std::string GameManager::UnlockKey(PlayMode mode, int level) {
 }
 
 std::string GameManager::CompletedKey(PlayMode mode, int level) {
+  if (level == 0 && !playingUserLevel.empty()) return CompletedKey(mode, playingUserLevel);
   return "Completed" + engine::EnumName(mode) + std::to_string(level);
 }
 
 std::string GameManager::StarKey(int level) {
+  if (level == 0 && !playingUserLevel.empty()) return StarKey(playingUserLevel);
   return "Star" + std::to_string(level);
+}
+
+std::string GameManager::CompletedKey(PlayMode mode, const std::string& userLevel) {
+  return "Completed" + engine::EnumName(mode) + "/" + userLevel;
+}
+
+std::string GameManager::StarKey(const std::string& userLevel) {
+  return "Star/" + userLevel;
 }
 
 void GameManager::EnsureInstance() {
@@ -68,6 +79,7 @@ void GameManager::EnsureInstance() {
 void GameManager::ResetForTests() {
   instance.reset();
   playingLevel = 1;
+  playingUserLevel.clear();
   remainTime = 0;
 }
 

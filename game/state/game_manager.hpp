@@ -20,8 +20,10 @@ class GameManager : public engine::Component {
 
   // The one live manager.
   static engine::Ref<GameManager> instance;
-  // The level being played, 1-based.
+  // The level being played, 1-based; 0 while a level the player made plays.
   static int playingLevel;
+  // The name of the level the player made that is being played; empty for a shipped one.
+  static std::string playingUserLevel;
   // Whole seconds left when the last countdown level was finished.
   static int remainTime;
 
@@ -34,10 +36,15 @@ class GameManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // Settings-store keys: "UnLock"/"Completed" + mode name + level, "Star" + level.
+  // Settings-store keys: "UnLock"/"Completed" + mode name + level, "Star" + level. Level 0
+  // while a level the player made plays stands for that level.
   static std::string UnlockKey(PlayMode mode, int level);
   static std::string CompletedKey(PlayMode mode, int level);
   static std::string StarKey(int level);
+  // The keys of a level the player made: "Completed" + mode name + "/" + its name, and
+  // "Star/" + its name (a shipped level's keys never hold a '/').
+  static std::string CompletedKey(PlayMode mode, const std::string& userLevel);
+  static std::string StarKey(const std::string& userLevel);
   static constexpr const char* kMusicKey = "Music";
   static constexpr const char* kColorKey = "Color";
   // 1: sound effects on (missing: on); 0: off.

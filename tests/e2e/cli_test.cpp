@@ -12,6 +12,7 @@
 
 #include "app/replay_file.hpp"
 #include "tests/support/app_process.hpp"
+#include "tests/support/env_var.hpp"
 #include "tests/support/harness.hpp"
 
 using testing_support::AppResult;
@@ -64,7 +65,7 @@ TEST_F(AppTest, VersionAndHelp) {
        {"--scene NAME", "--headless", "--frames N", "--replay FILE", "--record FILE",
         "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--mute", "--fullscreen",
         "--size WxH", "--check", "--dump FILE", "--frame-times FILE", "--version",
-        "--mode classic|countdown", "--no-ads"})
+        "--mode classic|countdown", "--no-ads", "--export NAME FILE", "--import FILE"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -169,6 +170,9 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
       {{"--frames", "ten"}, "--frames: expected a whole number"},
       {{"--frames", "-1"}, "--frames: expected a whole number"},
       {{"--mode", "arcade"}, "--mode: expected classic or countdown"},
+      {{"--export", "Ramp"}, "--export needs two values NAME FILE"},
+      {{"--export=Ramp", "out.json"}, "--export takes two values NAME FILE"},
+      {{"--import", "a.json", "--export", "Ramp", "b.json"}, "cannot be used together"},
       {{"--headless", "--assets", "/no/such/folder"}, "--assets: no such folder"},
       {{"--headless", "--scene", "Nowhere"}, "assets/scenes/Nowhere.json: no such scene"},
   };
@@ -314,6 +318,30 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(be32(16), 90);
   EXPECT_EQ(be32(20), 160);
+}
+
+// The sound, picture, font and cipher libraries are opened when first used: a headless
+// replay loads none of them, and a screenshot of a level with text opens the picture and
+// font ones, not the sound.
+TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
+  testing_support::EnvVar debug("LD_DEBUG", "files");
+  auto loaded = [](const AppResult& r, const std::string& library) {
+    return r.err.find("file=" + library) != std::string::npos;
+  };
+  AppResult replay =
+      Run({"--headless", "--replay", (SourceAssets() / "solutions/Level1.json").string()});
+  ASSERT_EQ(replay.exitCode, 0) << LastLine(replay.err);
+  ASSERT_TRUE(loaded(replay, "libSDL2-2.0")) << "the loader said nothing of what it loads";
+  for (const char* library : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf", "libcrypto"})
+    EXPECT_FALSE(loaded(replay, library)) << library;
+
+  std::string png = File("shot.png");
+  AppResult shot = Run({"--headless", "--frames", "2", "--scene", "Level1", "--screenshot", png});
+  ASSERT_EQ(shot.exitCode, 0) << LastLine(shot.err);
+  EXPECT_TRUE(loaded(shot, "libSDL2_image"));
+  EXPECT_TRUE(loaded(shot, "libSDL2_ttf"));
+  EXPECT_FALSE(loaded(shot, "libSDL2_mixer"));
+  EXPECT_EQ(Slurp(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 // Output files are written whole or not at all: through a symbolic link to its target,

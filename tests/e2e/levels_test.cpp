@@ -380,4 +380,25 @@ TEST(ShippedAssets, FeaturedElementsNameShippedLevels) {
   }
 }
 
+// Level 23's ball drops onto the eye at once, so the sill it shows is there to see before a
+// first stroke can be finished on it.
+TEST(LevelDesign, Level23ShowsItsHiddenSillBeforeAStrokeIsFinished) {
+  TempDir scratch{"scribball-levels"};
+  fs::path idle =
+      scratch.Write("idle.json", R"({"format": "scribball-replay", "version": 1, "scene": "Level23",
+                       "outcome": "finished", "settle": 40, "events": []})");
+  std::string dump = (scratch.path() / "dump.json").string();
+  RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
+             {"--data-dir", (scratch.path() / "data").string(), "--assets", SourceAssets().string(),
+              "--headless", "--replay", idle.string(), "--dump", dump});
+  json state = ReadJson(dump);
+  std::string layer;
+  for (auto& scene : state["scenes"])
+    for (auto& o : scene["objects"])
+      if (o.value("name", "") == "Hidden Sill")
+        for (auto& c : o["components"])
+          if (c.value("type", "") == "SpriteRenderer") layer = c.value("sortingLayerName", "");
+  EXPECT_EQ(layer, "Stuff");
+}
+
 }  // namespace

@@ -362,11 +362,12 @@ TEST_F(MenuScreensTest, ThirtyLevelsSpreadOverPagesAndEachLevelHasOneTile) {
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->levelButtons.size(), 30u);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(menu->levelButtons[i]->level, i + 1);
-  // Opens on the page of the furthest unlocked level.
-  EXPECT_EQ(menu->pageCount(), 2);
+  // Opens on the page of the furthest unlocked level; "My levels" comes after the levels.
+  EXPECT_EQ(menu->shippedPageCount(), 2);
+  EXPECT_EQ(menu->pageCount(), 3);
   EXPECT_EQ(menu->page(), 1);
-  EXPECT_EQ(TextOf("Canvas/PageText"), "2 / 2");
-  EXPECT_FALSE(Shown("Canvas/NextPage"));
+  EXPECT_EQ(TextOf("Canvas/PageText"), "2 / 3");
+  EXPECT_TRUE(Shown("Canvas/NextPage"));
   EXPECT_TRUE(Shown(Tile(23)));
   EXPECT_FALSE(Shown(Tile(20)));
   Click("Canvas/PrevPage");

@@ -1,0 +1,200 @@
+#include "app/level_share.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "app/cli.hpp"
+#include "app/replay_file.hpp"
+#include "app/run_loop.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/shown_text.hpp"
+#include "engine/platform/output_file.hpp"
+#include "engine/storage/file_replace.hpp"
+#include "game/editor/shared_level.hpp"
+
+extern char** environ;
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// A level is won in far less: a longer proof is refused before it is played, and a replay
+// that runs past the time (a machine that stalls) is stopped.
+constexpr uint64_t kMaxProofFrames = 10 * 60 * 60;
+constexpr std::chrono::seconds kMaxProofTime{120};
+
+// A folder of its own under the system's temporary folder, removed when it goes.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "scribball-proof-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The last line the child wrote: its verdict or its reason to stop.
+std::string LastLine(const fs::path& file) {
+  std::string text, error;
+  engine::ReadWholeFile(file, text, error);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t start = text.rfind('\n');
+  text = start == std::string::npos ? text : text.substr(start + 1);
+  if (text.starts_with("scribball: ")) text.erase(0, 11);
+  return text.empty() ? "the replay stopped without a word" : text;
+}
+
+bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine::Json& scene,
+                const engine::Json& proof, std::string& why) {
+  try {
+    Replay replay = ReplayFile::Parse(proof.dump(), "proof");
+    if (replay.outcome != engine::PlayOutcome::FINISHED) {
+      why = "it does not end with the level finished";
+      return false;
+    }
+    uint64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
+    if (std::max(last + replay.settle, replay.frames) > kMaxProofFrames) {
+      why = "it is longer than ten minutes of play";
+      return false;
+    }
+  } catch (const engine::LoadError& e) {
+    why = e.what();
+    return false;
+  }
+  ScratchFolder scratch;
+  std::string error;
+  std::error_code ec;
+  if (scratch.path().empty() || !fs::create_directories(scratch.path() / "levels", ec) ||
+      !engine::ReplaceFile(scratch.path() / "levels" / (name + ".json"), scene.dump(), error) ||
+      !engine::ReplaceFile(scratch.path() / "proof.json", proof.dump(), error)) {
+    why = "no scratch folder to replay it in" + (error.empty() ? "" : ": " + error);
+    return false;
+  }
+  fs::path output = scratch.path() / "output.txt";
+  std::vector<std::string> args{"scribball",  "--headless",
+                                "--mute",     "--no-ads",
+                                "--data-dir", scratch.path().string(),
+                                "--assets",   assetsDir.string(),
+                                "--replay",   (scratch.path() / "proof.json").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    why = "the game could not be started to replay it";
+    return false;
+  }
+  // A replay within the frame bound ends by itself; a stuck one is stopped.
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + kMaxProofTime;
+  for (;;) {
+    pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      why = "its replay did not end in time";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_OK) return true;
+  why = LastLine(output);
+  return false;
+}
+#endif
+
+}  // namespace
+
+void InstallProofChecker(const fs::path& assetsDir) {
+#ifndef __EMSCRIPTEN__
+  game::SetProofChecker(
+      [assetsDir](const std::string& name, const engine::Json& scene, const engine::Json& proof,
+                  std::string& why) { return CheckProof(assetsDir, name, scene, proof, why); });
+#else
+  (void)assetsDir;
+#endif
+}
+
+int ExportLevelFile(const Options& o, engine::Runtime& runtime, std::ostream& out,
+                    std::ostream& err) {
+  game::LevelStore store(runtime.dataDir());
+  std::string text, error;
+  try {
+    text = game::ExportLevel(store, o.exportLevel);
+  } catch (const engine::LoadError& e) {
+    err << "scribball: --export: " << engine::ShownText(e.what()) << "\n";
+    return EXIT_USAGE;
+  }
+  if (!engine::WriteOutputFile(o.exportFile, text, error)) {
+    err << "scribball: --export: " << engine::ShownText(error) << "\n";
+    return EXIT_USAGE;
+  }
+  out << "exported " << engine::ShownText(engine::Quoted(o.exportLevel))
+      << (store.IsProven(o.exportLevel) ? " with its proof" : " unproven (it has no proof)")
+      << " to " << engine::ShownText(o.exportFile.string()) << "\n";
+  return EXIT_OK;
+}
+
+int ImportLevelFile(const Options& o, engine::Runtime& runtime, std::ostream& out,
+                    std::ostream& err) {
+  std::string text, error;
+  std::string shown = o.importFile.string();
+  std::error_code ec;
+  auto status = fs::status(o.importFile, ec);
+  if (!fs::is_regular_file(status)) {
+    err << "scribball: " << engine::ShownText(shown)
+        << (fs::exists(status) ? ": not a regular file" : ": no such file") << "\n";
+    return EXIT_USAGE;
+  }
+  if (fs::file_size(o.importFile, ec) > engine::Resources::kMaxJsonBytes ||
+      !engine::ReadWholeFile(o.importFile, text, error)) {
+    err << "scribball: " << engine::ShownText(shown) << ": "
+        << (error.empty() ? "larger than 16 MiB" : engine::ShownText(error)) << "\n";
+    return EXIT_USAGE;
+  }
+  game::LevelStore store(runtime.dataDir());
+  game::ImportResult result = game::ImportLevel(store, runtime.resources(), text, shown);
+  if (result.status == game::ImportResult::REFUSED) {
+    err << "scribball: " << engine::ShownText(result.line) << "\n";
+    return EXIT_USAGE;
+  }
+  out << engine::ShownText(result.line) << "\n";
+  return result.status == game::ImportResult::PROVEN ? EXIT_OK : EXIT_REPLAY_FAILED;
+}
+
+}  // namespace app
