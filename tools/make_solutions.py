@@ -47,7 +47,7 @@ SOLUTIONS = {
     # on the step and on the cup's rim.
     "Level6": [(100, [(2.4, -0.7), (-1.3, -3.0)], 15)],
     # Under the ferry's far end, from the wall bracket down onto the cup's rim.
-    "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
+    "Level7": [(30, [(2.45, -0.9), (1.3, -2.9)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
     "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
     # Gravity up: a stroke that rests under the hanger and rises under the fin to the switch.
