@@ -448,12 +448,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   const auto askedAt = std::chrono::steady_clock::now();
-  auto preload = std::make_unique<Preload>();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // With no session bus named, the bus library would start one (a dbus-launch process) for
   // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
   if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 #endif
+  // Started once the environment is set: the libraries read it while they load.
+  auto preload = std::make_unique<Preload>();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
