@@ -344,6 +344,11 @@ class WindowBackend : public Backend {
             PointerEvent::Phase::MOVED,
             FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0, true});
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        EmitWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                 : e.wheel.y));
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
