@@ -135,6 +135,8 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   SaveLevel("Ramp", "Level3");
   OpenMyLevels();
   Choose("Ramp");
+  Step(12);  // the window eases in
+  d->MaybeSave("my-levels-level-window");
   Click(kWindow + "DuplicateButton");
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Ramp", "Ramp 2"}));
 
@@ -152,6 +154,8 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Click(kWindow + "DeleteButton");
   ASSERT_TRUE(Shown("Canvas/DeleteWindow"));
   EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete \u201CSteep ramp\u201D?");
+  Step(12);
+  d->MaybeSave("my-levels-delete-question");
   Click("Canvas/DeleteWindow/Panel/CancelButton");
   EXPECT_TRUE(Store().Exists("Steep ramp"));
   Choose("Steep ramp");
@@ -164,6 +168,7 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Click(kWindow + "ExportButton");
   const auto file = d->harness.dataDir() / "shared" / "Ramp.json";
   EXPECT_EQ(Notice(), "Exported to " + file.string());
+  d->MaybeSave("my-levels-export-line");
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(SharedLevelFile::Parse(text, "Ramp.json", rt().resources()).name, "Ramp");
@@ -196,6 +201,8 @@ TEST_F(UserLevelsPageTest, ADroppedFileIsImportedAndOneOfATakenNameAsksFirst) {
   const Json before = Store().Load("Ramp");
   Drop(ramp);
   ASSERT_TRUE(Shown("Canvas/ImportWindow"));
+  Step(12);
+  d->MaybeSave("my-levels-import-question");
   EXPECT_EQ(Store().Load("Ramp"), before);
   Click("Canvas/ImportWindow/Panel/CancelButton");
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
