@@ -64,7 +64,7 @@ PlayMode Mode() {
 }
 
 std::string Quoted(const std::string& name) {
-  return "\u201C" + name + "\u201D";
+  return "“" + name + "”";
 }
 
 // Drops the last whole UTF-8 character.
@@ -362,7 +362,7 @@ void UserLevelsPage::ButtonKeepBoth() {
 
 void UserLevelsPage::Import(bool replace) {
   CloseWindows();
-  Say("Checking " + Quoted(pendingName_) + "\u2026");
+  Say("Checking " + Quoted(pendingName_) + "…");
   importQueued_ = true;
   replaceQueued_ = replace;
 }

@@ -153,7 +153,7 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Choose("Steep ramp");
   Click(kWindow + "DeleteButton");
   ASSERT_TRUE(Shown("Canvas/DeleteWindow"));
-  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete \u201CSteep ramp\u201D?");
+  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete “Steep ramp”?");
   Step(12);
   d->MaybeSave("my-levels-delete-question");
   Click("Canvas/DeleteWindow/Panel/CancelButton");
@@ -195,7 +195,7 @@ TEST_F(UserLevelsPageTest, ADroppedFileIsImportedAndOneOfATakenNameAsksFirst) {
   OpenMyLevels();
 
   Drop(gates);
-  EXPECT_EQ(Notice(), "Imported \u201CGates\u201D, not proven yet.");  // no proof to replay
+  EXPECT_EQ(Notice(), "Imported “Gates”, not proven yet.");  // no proof to replay
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
 
   const Json before = Store().Load("Ramp");
