@@ -128,6 +128,21 @@ function line(from, to, steps) {
 
 const play = fromCentre(0, -200), classic = fromCentre(0, 200);
 
+// From the splash through Play and Classic to the level select, and its arrow on to the
+// page after the shipped levels, "My levels".
+async function openMyLevels(p) {
+  await sceneIs(p, "SplashScene", 60000);
+  await p.waitForTimeout(300);
+  await p.touchscreen.tap(play.x, play.y);
+  await sceneIs(p, "ModeScene");
+  await p.waitForTimeout(300);
+  await p.touchscreen.tap(classic.x, classic.y);
+  await sceneIs(p, "MenuScene");
+  await p.waitForTimeout(400);
+  const next = fromCentre(300, -840);
+  for (let i = 0; i < 2; i++) { await p.touchscreen.tap(next.x, next.y); await p.waitForTimeout(300); }
+}
+
 // Fifty strokes in the Playground at a device scale: the shown frames a second after.
 async function fiftyStrokes(browser, url, deviceScaleFactor) {
   const context = await browser.newContext({ ...PHONE, deviceScaleFactor });
@@ -402,21 +417,12 @@ try {
   // export is a download.
   {
     const mine = await browser.newContext({ ...PHONE, deviceScaleFactor: 1, acceptDownloads: true });
-    const p = await mine.newPage();
+    let p = await mine.newPage();
     const pageErrors = [];
     p.on("pageerror", (e) => pageErrors.push(e.message));
     await p.goto("about:blank");
     await p.goto(url);
-    await sceneIs(p, "SplashScene", 60000);
-    await p.waitForTimeout(300);
-    await p.touchscreen.tap(play.x, play.y);
-    await sceneIs(p, "ModeScene");
-    await p.waitForTimeout(300);
-    await p.touchscreen.tap(classic.x, classic.y);
-    await sceneIs(p, "MenuScene");
-    await p.waitForTimeout(400);
-    const next = fromCentre(300, -840);
-    for (let i = 0; i < 2; i++) { await p.touchscreen.tap(next.x, next.y); await p.waitForTimeout(300); }
+    await openMyLevels(p);
     const level = JSON.parse(fs.readFileSync(path.join(root, "assets/scenes/Level3.json"), "utf8"));
     level.objects = level.objects.filter((o) => o.prefab !== "TutorialTip");
     const shared = path.join(shots, "Ramp.json");
@@ -432,17 +438,14 @@ try {
     await shot(p, "13-my-levels-imported");
     check(chooser !== null && (await stored()), "a level file chosen in the page's file chooser is imported into My levels");
     await p.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
+    // The page opened again in a new tab: the closed one can no longer step its history.
+    await p.close();
+    p = await mine.newPage();
+    p.on("pageerror", (e) => pageErrors.push(e.message));
     await p.goto(url);
     await sceneIs(p, "SplashScene", 60000);
     check(await stored(), "the imported level is still there after a reload");
-    await p.waitForTimeout(300);
-    await p.touchscreen.tap(play.x, play.y);
-    await sceneIs(p, "ModeScene");
-    await p.waitForTimeout(300);
-    await p.touchscreen.tap(classic.x, classic.y);
-    await sceneIs(p, "MenuScene");
-    await p.waitForTimeout(400);
-    for (let i = 0; i < 2; i++) { await p.touchscreen.tap(next.x, next.y); await p.waitForTimeout(300); }
+    await openMyLevels(p);
     await shot(p, "14-my-levels-after-reload");
     const tile = fromCentre(-10, 246), exportButton = fromCentre(0, -292);
     await p.touchscreen.tap(tile.x, tile.y);
