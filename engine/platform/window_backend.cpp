@@ -81,7 +81,9 @@ class WindowBackend : public Backend {
   void Attach(Runtime& runtime) override {
     UpdateScreenSize();
     UiSystem::Install(runtime);
-    DrawingSystem::Install(runtime).SetTarget(target_, true);
+    DrawingSystem& drawing = DrawingSystem::Install(runtime);
+    drawing.SetTarget(target_, true);
+    drawing.SetSkipUnchanged(true);  // an idle level costs next to nothing
   }
 
   bool PollEvents(Runtime& runtime) override {
@@ -124,9 +126,12 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    if (gl_.context)
+    // A frame that looked like the one shown was not drawn: the window keeps showing that.
+    auto* drawing = runtime.GetSystem<DrawingSystem>();
+    bool drawn = !drawing || drawing->presentDue();
+    if (drawn && gl_.context)
       SDL_GL_SwapWindow(window_);
-    else
+    else if (drawn)
       SDL_RenderPresent(renderer_);
     if (!shown_) {
       shown_ = true;
@@ -196,6 +201,7 @@ class WindowBackend : public Backend {
 
  private:
   void BeginSupersampled() {
+    if (target_->dry()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!big_ || bigW_ != w || bigH_ != h) {
@@ -211,7 +217,7 @@ class WindowBackend : public Backend {
   }
 
   void EndSupersampled() {
-    if (!big_) return;
+    if (!big_ || target_->dry()) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
@@ -286,6 +292,9 @@ class WindowBackend : public Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:  // what was shown may be lost: draw it again
+            if (auto* drawing = runtime.GetSystem<DrawingSystem>()) drawing->RedrawNext();
             break;
           default:
             break;

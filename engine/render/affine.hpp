@@ -11,6 +11,7 @@ struct Affine2 {
   // p' = x * ex + y * ey + origin
   Vector2 ex{1, 0}, ey{0, 1}, origin{0, 0};
 
+  constexpr bool operator==(const Affine2&) const = default;
   Vector2 Apply(Vector2 p) const { return ex * p.x + ey * p.y + origin; }
   Vector2 ApplyVector(Vector2 v) const { return ex * v.x + ey * v.y; }
   // How much lengths grow on average (square root of the area factor).

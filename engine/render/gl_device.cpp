@@ -1,5 +1,6 @@
 #include "engine/render/gl_device.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,20 @@ varying vec4 vColor;
 varying vec2 vUv;
 void main() {
   gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
+// A still layer holds premultiplied colour; its coordinates are texel centres, read at the
+// highest precision the fragment stage has (a phone's medium one is too coarse for a
+// whole screen's width).
+const char* const kLayeredShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#endif
+uniform sampler2D uTexture;
+varying vec2 vUv;
+void main() {
+  gl_FragColor = texture2D(uTexture, vUv);
 }
 )";
 
@@ -116,9 +131,16 @@ bool GlDevice::Build(bool es, std::string& error) {
     gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
     return true;
   };
-  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader)) return false;
+  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader) ||
+      !link(layered_, kLayeredShader))
+    return false;
   gl_.GenBuffers(1, &streamVertices_);
   gl_.GenBuffers(1, &streamIndices_);
+  gl_.GenBuffers(1, &quadVertices_);
+  gl_.GenBuffers(1, &quadIndices_);
+  const GLuint quad[6] = {0, 1, 2, 0, 2, 3};
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
@@ -131,20 +153,26 @@ bool GlDevice::Build(bool es, std::string& error) {
 
 GlDevice::~GlDevice() {
   if (!gl_.DeleteBuffers) return;  // never built
+  DropLayers();
   for (auto& [serial, m] : meshes_) {
     gl_.DeleteBuffers(1, &m.vertices);
     gl_.DeleteBuffers(1, &m.indices);
   }
   if (streamVertices_) gl_.DeleteBuffers(1, &streamVertices_);
   if (streamIndices_) gl_.DeleteBuffers(1, &streamIndices_);
-  for (Program* p : {&plain_, &textured_})
+  for (unsigned* b : {&quadVertices_, &quadIndices_})
+    if (*b) gl_.DeleteBuffers(1, b);
+  for (Program* p : {&plain_, &textured_, &layered_})
     if (p->id) gl_.DeleteProgram(p->id);
   DropOffscreen();
 }
 
 void GlDevice::SetSize(int width, int height) {
-  width_ = width > 0 ? width : 1;
-  height_ = height > 0 ? height : 1;
+  width = width > 0 ? width : 1;
+  height = height > 0 ? height : 1;
+  if (width != width_ || height != height_) DropLayers();  // made for the old size
+  width_ = width;
+  height_ = height;
   gl_.Viewport(0, 0, width_, height_);
 }
 
@@ -190,10 +218,12 @@ void GlDevice::Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect (&outside)[
 }
 
 void GlDevice::Clip(const SDL_Rect* clip) {
+  clipped_ = clip != nullptr;
   if (!clip) {
     gl_.Disable(GL_SCISSOR_TEST);
     return;
   }
+  clip_ = *clip;
   gl_.Enable(GL_SCISSOR_TEST);
   gl_.Scissor(clip->x, height_ - clip->y - clip->h, clip->w, clip->h);
 }
@@ -223,11 +253,15 @@ void GlDevice::Bind(unsigned vertices, unsigned indices) {
   bound_ = vertices;
 }
 
-const GlDevice::KeptMesh& GlDevice::Upload(const DrawList::Mesh& mesh) {
+GlDevice::KeptMesh& GlDevice::Upload(const DrawList::Mesh& mesh) {
   auto [it, made] = meshes_.try_emplace(mesh.serial);
   KeptMesh& m = it->second;
-  m.lastPass = pass_;
   if (!made) return m;
+  m.low = m.high = {mesh.vertices[0].position.x, mesh.vertices[0].position.y};
+  for (const SDL_Vertex& v : mesh.vertices) {
+    m.low = {std::min(m.low.x, v.position.x), std::min(m.low.y, v.position.y)};
+    m.high = {std::max(m.high.x, v.position.x), std::max(m.high.y, v.position.y)};
+  }
   gl_.GenBuffers(1, &m.vertices);
   gl_.GenBuffers(1, &m.indices);
   bound_ = 0;
@@ -257,15 +291,26 @@ void GlDevice::Draw(const DrawList& list) {
                    indices.data(), GL_STREAM_DRAW);
   }
   const Affine2 none;
+  auto endRun = [&] {
+    DrawRun(run_);
+    run_.clear();
+  };
   for (const DrawList::Batch& b : list.batches()) {
     if (b.mesh) {
-      const KeptMesh& m = Upload(*b.mesh);
-      Use(plain_, b.move);
-      Bind(m.vertices, m.indices);
-      gl_.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      KeptMesh& m = Upload(*b.mesh);
+      m.still = m.lastPass != 0 && m.lastPass + 1 == pass_ && m.move == b.move;
+      m.lastPass = pass_;
+      m.move = b.move;
+      if (m.still) {
+        run_.push_back({&m, b.mesh->serial, b.move});
+        continue;
+      }
+      endRun();
+      DrawKept(m, b.move);
       continue;
     }
     if (b.indexCount == 0) continue;
+    endRun();
     if (b.texture) {
       Use(textured_, none);
       gl_.BindTexture(GL_TEXTURE_2D, b.texture->gl);
@@ -276,6 +321,13 @@ void GlDevice::Draw(const DrawList& list) {
     gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(b.firstIndex * sizeof(int)));
   }
+  endRun();
+}
+
+void GlDevice::DrawKept(const KeptMesh& mesh, const Affine2& move) {
+  Use(plain_, move);
+  Bind(mesh.vertices, mesh.indices);
+  gl_.DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
 TargetTexture GlDevice::CreateTexture(SDL_Surface* surface) {
@@ -317,6 +369,7 @@ void GlDevice::EndPass() {
     if (bound_ == kv.second.vertices) bound_ = 0;
     return true;
   });
+  EndLayerPass();
 }
 
 Picture GlDevice::Read() {
