@@ -214,14 +214,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
                                        : FirstScene(runtime.assetsDir());
   if (scene.empty()) return Usage(err, "no scenes in " + (runtime.assetsDir() / "scenes").string());
   // Validated first, so a damaged file is told once, as the reason of the exit.
+  engine::BuiltTree tree;
   try {
-    engine::SceneLoader::BuildScene(runtime.resources(), scene);
+    tree = engine::SceneLoader::BuildScene(runtime.resources(), scene);
   } catch (const engine::LoadError& e) {
     // A scene the replay named is the replay's fault: the line names the replay too.
     if (o.scene.empty() && player) return Usage(err, o.replay.string() + ": /scene: " + e.what());
     return Usage(err, e.what());
   }
-  std::string loadError = runtime.LoadSceneNow(scene);
+  std::string loadError = runtime.LoadSceneNow(scene, std::move(tree));
   if (!loadError.empty()) return Usage(err, loadError);
   EnsureAdvertDrivers(runtime);
 

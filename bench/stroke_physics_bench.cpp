@@ -7,8 +7,8 @@
 //   settle in heaps as the game's strokes do, and with plain bodies;
 // - the pieces the decomposition gives one stroke, by the stroke's shape.
 // Frame times are wall-clock times of whole headless frames (input, physics, game code); the
-// scribble's worst frame is also given in the thread's processor time, which a machine shared
-// with other work disturbs less.
+// scribble's worst frame and the resting heap's frames are also given in the thread's processor
+// time, which a machine shared with other work disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -185,11 +185,12 @@ void BM_RestingHeap(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int points = static_cast<int>(state.range(1));
   const bool settle = state.range(2) != 0;
-  std::vector<double> frame_seconds;
-  double fixtures = 0, awake = 0, asleep_at = 0, worst_drop = 0;
+  std::vector<double> frame_seconds, frame_cpu_seconds;
+  double fixtures = 0, contacts = 0, awake = 0, asleep_at = 0, worst_drop = 0, worst_drop_cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
+    frame_cpu_seconds.clear();
     auto ownedRuntime = CreateRuntime(Options());
     Runtime& runtime = *ownedRuntime;
     struct Wall {
@@ -231,21 +232,26 @@ void BM_RestingHeap(benchmark::State& state) {
         if (rb->IsAwake()) return;
       asleep_frame = frame;
     };
-    worst_drop = 0;
+    worst_drop = worst_drop_cpu = 0;
     for (int f = 0; f < 600; ++f) {  // ten seconds to settle
       auto t0 = Clock::now();
+      const double c0 = ThreadSeconds();
       runtime.Frame(1.0f / 60);
+      worst_drop_cpu = std::max(worst_drop_cpu, ThreadSeconds() - c0);
       worst_drop = std::max(worst_drop, Seconds(t0, Clock::now()));
       noteSleep(f + 1);
     }
     for (int f = 0; f < 300; ++f) {
       auto t0 = Clock::now();
+      const double c0 = ThreadSeconds();
       runtime.Frame(1.0f / 60);
+      frame_cpu_seconds.push_back(ThreadSeconds() - c0);
       frame_seconds.push_back(Seconds(t0, Clock::now()));
       noteSleep(601 + f);
     }
     asleep_at = asleep_frame / 60.0;
     fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
+    contacts = runtime.GetSystem<PhysicsWorld>()->contactCount();
     awake = 0;
     for (Rigidbody2D* rb : bodies) awake += rb->IsAwake() ? 1 : 0;
     state.ResumeTiming();
@@ -253,8 +259,13 @@ void BM_RestingHeap(benchmark::State& state) {
   state.counters["p50_ms"] = Percentile(frame_seconds, 0.5) * 1e3;
   state.counters["p95_ms"] = Percentile(frame_seconds, 0.95) * 1e3;
   state.counters["per_stroke_us"] = Percentile(frame_seconds, 0.5) * 1e6 / count;
+  state.counters["p50_cpu_ms"] = Percentile(frame_cpu_seconds, 0.5) * 1e3;
+  state.counters["p95_cpu_ms"] = Percentile(frame_cpu_seconds, 0.95) * 1e3;
+  state.counters["per_stroke_cpu_us"] = Percentile(frame_cpu_seconds, 0.5) * 1e6 / count;
   state.counters["worst_while_falling_ms"] = worst_drop * 1e3;
+  state.counters["worst_while_falling_cpu_ms"] = worst_drop_cpu * 1e3;
   state.counters["fixtures"] = fixtures;
+  state.counters["contacts"] = contacts;  // Box2D's, at the end
   state.counters["awake"] = awake;
   state.counters["all_asleep_at_s"] = asleep_at;  // 0: never in the 15 seconds
 }

@@ -77,7 +77,7 @@ SOLUTIONS = {
     # three balls.
     "Level19": [(30, [(-1.1, 1.6), (1.75, 0.0)], 15)],
     # Level 20: a ramp from the post through the key to the shelf; the ball drops past the
-    # shelf onto the bridge the key grew.
+    # shelf onto the bridge the key grew, and flies off it under the canopy into the cup.
     "Level20": [(30, [(0.65, 1.88), (-1.0, 0.92)], 15)],
     # Level 21: the ball rolls off to the right and drops past the box's wall; a long ramp from
     # the right wall over the box's roof and the kerb into the pocket of the cyan gate, which

@@ -553,6 +553,13 @@ std::string Runtime::LoadSceneNow(const std::string& name, bool additive) {
     current = saved;
     return e.what();
   }
+  current = saved;
+  return LoadSceneNow(name, std::move(tree), additive);
+}
+
+std::string Runtime::LoadSceneNow(const std::string& name, BuiltTree tree, bool additive) {
+  Runtime* saved = current;
+  current = this;
   if (!additive) {
     // By index and twice: hooks of a later scene may create objects in an earlier one.
     for (int pass = 0; pass < 2; ++pass)

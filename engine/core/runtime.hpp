@@ -35,6 +35,7 @@ class Runtime;
 class Resources;
 class SettingsStore;
 class Prefab;
+struct BuiltTree;
 
 // A part of the engine that takes its turn at fixed points of the frame.
 class EngineSystem {
@@ -104,6 +105,9 @@ class Runtime {
   // Loads a scene at once (used by the app and tests for the first scene); returns the
   // error line, empty on success.
   std::string LoadSceneNow(const std::string& name, bool additive = false);
+  // The same with the scene's tree already built from its file (the app builds it first,
+  // so that a damaged file is told once, as the reason of its exit).
+  std::string LoadSceneNow(const std::string& name, BuiltTree tree, bool additive = false);
   Scene* activeScene() const { return activeScene_; }
   std::string activeSceneName() const;
   Scene* GetSceneByName(const std::string& name) const;

@@ -76,34 +76,8 @@ void WorldImpl::SettleRestingGroups(float dt) {
   if (++settleSteps_ < W::kSettleWindowSteps) return;
   settleSteps_ = 0;
   if (!anyCalm) return;
-  // Groups of awake bodies joined by touching contacts (static bodies join nothing, as in
-  // Box2D's islands); a group with any body that may not sleep yet stays awake.
-  std::vector<b2Body*>& index = settleBodies_;
-  index.clear();
-  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() != b2_staticBody && b->IsAwake()) index.push_back(b);
-  std::sort(index.begin(), index.end());
-  auto find = [&index](b2Body* b) {
-    auto it = std::lower_bound(index.begin(), index.end(), b);
-    return it != index.end() && *it == b ? static_cast<int>(it - index.begin()) : -1;
-  };
-  std::vector<int>& group = settleGroup_;
-  group.resize(index.size());
-  for (size_t i = 0; i < index.size(); ++i) group[i] = static_cast<int>(i);
-  auto root = [&group](int i) {
-    while (group[i] != i) i = group[i] = group[group[i]];
-    return i;
-  };
-  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
-        c->GetFixtureB()->IsSensor())
-      continue;
-    int a = find(c->GetFixtureA()->GetBody()), b = find(c->GetFixtureB()->GetBody());
-    if (a < 0 || b < 0) continue;
-    a = root(a);
-    b = root(b);
-    if (a != b) group[a] = b;
-  }
+  GroupTouching(true);
+  const std::vector<b2Body*>& index = groupBodies_;
   std::vector<char>& restless = settleRestless_;
   restless.assign(index.size(), 0);
   for (size_t i = 0; i < index.size(); ++i) {
@@ -111,10 +85,40 @@ void WorldImpl::SettleRestingGroups(float dt) {
     const auto* rb = reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer);
     const bool settled = rb && rb->settlesInHeaps_ && b->GetType() == b2_dynamicBody &&
                          !b->GetJointList() && rb->state_->calmWindows >= W::kSettleWindows;
-    if (!settled) restless[root(static_cast<int>(i))] = 1;
+    if (!settled) restless[GroupRoot(static_cast<int>(i))] = 1;
   }
   for (size_t i = 0; i < index.size(); ++i)
-    if (!restless[root(static_cast<int>(i))]) index[i]->SetAwake(false);
+    if (!restless[GroupRoot(static_cast<int>(i))]) index[i]->SetAwake(false);
+}
+
+void WorldImpl::GroupTouching(bool awakeOnly) {
+  std::vector<b2Body*>& index = groupBodies_;
+  index.clear();
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() != b2_staticBody && (b->IsAwake() || !awakeOnly)) index.push_back(b);
+  std::sort(index.begin(), index.end());
+  groupOf_.resize(index.size());
+  for (size_t i = 0; i < index.size(); ++i) groupOf_[i] = static_cast<int>(i);
+  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+        c->GetFixtureB()->IsSensor())
+      continue;
+    int a = GroupOf(c->GetFixtureA()->GetBody()), b = GroupOf(c->GetFixtureB()->GetBody());
+    if (a < 0 || b < 0) continue;
+    a = GroupRoot(a);
+    b = GroupRoot(b);
+    if (a != b) groupOf_[a] = b;
+  }
+}
+
+int WorldImpl::GroupOf(b2Body* b) const {
+  auto it = std::lower_bound(groupBodies_.begin(), groupBodies_.end(), b);
+  return it != groupBodies_.end() && *it == b ? static_cast<int>(it - groupBodies_.begin()) : -1;
+}
+
+int WorldImpl::GroupRoot(int i) {
+  while (groupOf_[i] != i) i = groupOf_[i] = groupOf_[groupOf_[i]];
+  return i;
 }
 
 }  // namespace engine::detail

@@ -40,13 +40,6 @@ bool Usable(float v) {
   return std::isfinite(v) && std::fabs(v) < 1e6f;
 }
 
-// Box2D finds contacts for touched proxies only at the end of the next step; setting the
-// body where it is finds them now, so a change takes effect in the coming step.
-void FindContactsNow(b2Body* b) {
-  b->SetTransform(b->GetPosition(), b->GetAngle());
-  b->SetAwake(true);
-}
-
 template <class T>
 std::shared_ptr<T> SharedOf(T* o) {
   if (!o) return nullptr;
@@ -55,6 +48,14 @@ std::shared_ptr<T> SharedOf(T* o) {
 }
 
 }  // namespace
+
+// Box2D finds contacts for touched proxies only at the end of the next step; setting the
+// body where it is finds them now, so a change takes effect in the coming step.
+void WorldImpl::FindContactsNow(b2Body* b) {
+  if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) Thaw(*rb);
+  b->SetTransform(b->GetPosition(), b->GetAngle());
+  b->SetAwake(true);
+}
 
 WorldImpl::WorldImpl() : world(b2Vec2(0.0f, -9.81f)) {
   world.SetContactListener(this);
@@ -115,6 +116,7 @@ void WorldImpl::AddBody(Rigidbody2D& rb) {
 void WorldImpl::RemoveBody(Rigidbody2D& rb) {
   BodyState& st = *rb.state_;
   if (!st.body) return;
+  Thaw(rb);
   b2Vec2 v = st.body->GetLinearVelocity();
   rb.velocity_ = {v.x, v.y};
   rb.angularVelocity_ = st.body->GetAngularVelocity() * kRad2Deg;
@@ -139,6 +141,7 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
 void WorldImpl::ApplyBodySettings(Rigidbody2D& rb) {
   b2Body* b = rb.state_->body;
   if (!b) return;
+  Thaw(rb);
   b2BodyType type = ToBox2D(rb.bodyType_);
   if (b->GetType() != type) {
     b->SetType(type);
@@ -208,6 +211,7 @@ void WorldImpl::SyncBody(Rigidbody2D& rb) {
   if (p.x != st.seenPosition.x || p.y != st.seenPosition.y || r != st.seenRotation) {
     // Code moved the object: the body jumps there and keeps its velocity.
     if (Usable(p.x) && Usable(p.y) && Usable(r)) {
+      Thaw(rb);
       st.body->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
       st.body->SetAwake(true);
     }
@@ -263,6 +267,7 @@ void WorldImpl::RemoveCollider(Collider2D& c) {
 
 void WorldImpl::Detach(Collider2D& c) {
   ColliderState& st = *c.state_;
+  ReleaseHeldOf(c);
   if (st.ownsBody && st.body) {
     world.DestroyBody(st.body);
   } else if (st.body) {
@@ -503,6 +508,7 @@ void WorldImpl::Rebuild(Collider2D& c, const std::array<float, 6>& m) {
 void WorldImpl::ApplyColliderSettings(Collider2D& c) {
   ColliderState& st = *c.state_;
   if (!st.body) return;
+  if (st.attached) Thaw(*st.attached);
   float friction = c.friction(), bounciness = c.bounciness();
   for (b2Fixture* f : st.fixtures) {
     f->SetSensor(c.isTrigger_);
@@ -535,6 +541,7 @@ void WorldImpl::SyncCollider(Collider2D& c) {
   }
   std::array<float, 6> affine = AffineOf(c);
   if (!st.built || st.builtVersion != c.shapeVersion_ || affine != st.affine) {
+    if (st.attached) Thaw(*st.attached);
     Rebuild(c, affine);
   } else if (c.sceneObject()->layer != st.layer) {
     st.layer = c.sceneObject()->layer;
@@ -565,6 +572,7 @@ void WorldImpl::UpdateJoint(TargetJoint2D& j) {
   }
   j.jointBody_ = body;
   if (!body) return;
+  Thaw(*rb);
   auto* joint = static_cast<b2MouseJoint*>(j.joint_);
   b2Vec2 anchorWorld = body->GetWorldPoint(b2Vec2(j.anchor_.x, j.anchor_.y));
   if (!joint) {
@@ -653,6 +661,7 @@ void WorldImpl::Step(float dt) {
     BodyState& st = *rb->state_;
     if (!st.moveQueued && !st.rotateQueued) continue;
     b2Body* b = st.body;
+    Thaw(*rb);
     moved.push_back({rb, b->GetLinearVelocity(), b->GetAngularVelocity()});
     if (st.moveQueued) {
       b2Vec2 to(st.moveTarget.x, st.moveTarget.y);
@@ -662,9 +671,12 @@ void WorldImpl::Step(float dt) {
     b->SetAwake(true);
     st.moveQueued = st.rotateQueued = false;
   }
+  ThawNearFrozen();
   world.SetContinuousPhysics(NeedsContinuousCollision(dt));
   solved_ = false;
   world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+  changed_.insert(changed_.end(), released_.begin(), released_.end());
+  released_.clear();
   solved_ = false;
   spared_.clear();
   for (auto& s : moved) {
@@ -673,6 +685,8 @@ void WorldImpl::Step(float dt) {
     s.rb->state_->body->SetAngularVelocity(s.w);
   }
   SettleRestingGroups(dt);
+  FreezeAsleepHeaps();
+  ThawQueued();
   WriteBack();
 }
 
@@ -685,7 +699,13 @@ bool WorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     int la = std::clamp(ca->state_->layer, 0, 31), lb = std::clamp(cb->state_->layer, 0, 31);
     if (ignore[la][lb]) return false;
   }
-  return b2ContactFilter::ShouldCollide(a, b);
+  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  // A new contact of a frozen heap with a dynamic body (made at the start of a step, after
+  // code moved something or made a collider): the heap is thawed after the step.
+  if (frozenGroups_ > 0 && !a->IsSensor() && !b->IsSensor())
+    for (b2Body* body : {a->GetBody(), b->GetBody()})
+      if (int g = FrozenGroupOf(body); g >= 0) thawQueue_.push_back(g);
+  return true;
 }
 
 void WorldImpl::BeginContact(b2Contact* contact) {
@@ -720,6 +740,7 @@ void WorldImpl::ContactChanged(b2Contact* contact, int delta) {
     it = pairs_.emplace(key, std::move(p)).first;
   }
   Pair& p = it->second;
+  if (freezing_ && delta < 0 && p.touching > 0) ++p.held;
   int before = p.touching;
   p.touching = std::max(0, p.touching + delta);
   b2Body* ba = fa->GetBody();
@@ -761,7 +782,7 @@ void WorldImpl::DeliverNotifications() {
     if (p.touching > 0 && !p.reported) {
       p.reported = true;
       events.push_back({true, p});
-    } else if (p.touching == 0) {
+    } else if (p.touching == 0 && !p.held) {
       if (p.reported) events.push_back({false, p});
       pairs_.erase(it);
     }
@@ -875,6 +896,7 @@ Vector2 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(Vector2 g) {
   if (!std::isfinite(g.x) || !std::isfinite(g.y)) return;
   impl_->world.SetGravity(b2Vec2(g.x, g.y));
+  impl_->ThawAll();
   for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
     if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
 }
@@ -997,6 +1019,10 @@ void PhysicsWorld::FixedStep(Runtime&, float dt) {
 
 int PhysicsWorld::bodyCount() const {
   return impl_->world.GetBodyCount() - 1;
+}
+
+int PhysicsWorld::contactCount() const {
+  return impl_->world.GetContactCount();
 }
 
 bool PhysicsWorld::continuousLastStep() const {

@@ -18,6 +18,12 @@
 // Two heap bodies that overlapped by more than kHeapOverlapDepth for kHeapOverlapSteps
 // steps (one fell into the other) are no longer pushed apart: they pass through each other
 // until the overlap is shallower.
+// A group of kFreezeBodies or more heap bodies (and nothing else) that stays asleep for a
+// window is set aside: its bodies become static in Box2D, whose every step still goes over
+// the contacts of asleep bodies, so the heap's contacts are gone and it costs next to nothing.
+// It is dynamic and awake again before anything can touch it: when an awake body comes near
+// enough for Box2D to pair them, when code moves, pushes, wakes or changes one of its bodies,
+// or gravity changes. Setting aside and thawing send no contact notifications of their own.
 //
 // Layers: 32, named in assets/settings/physics.json, whose "ignore" list names layer
 // pairs that do not collide: "ignore": [["OnDraw", "OnDraw"], ["Ball", "UI"]].
@@ -56,6 +62,7 @@ class PhysicsWorld : public EngineSystem {
   static constexpr float kSettlePeakTurn = 90.0f;    // degrees/s, any step
   static constexpr float kHeapOverlapDepth = 0.07f;  // half a stroke's width
   static constexpr int kHeapOverlapSteps = 25;
+  static constexpr int kFreezeBodies = 16;
 
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;
@@ -84,6 +91,8 @@ class PhysicsWorld : public EngineSystem {
 
   int bodyCount() const;
   int fixtureCount() const;
+  // Box2D's contacts: pairs of pieces whose boxes overlap, touching or not.
+  int contactCount() const;
   // Whether the last step used Box2D's continuous collision.
   bool continuousLastStep() const;
 

@@ -33,6 +33,11 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
                   [](const Rigidbody2D& b) { return b.bodyType_ == RigidbodyType2D::DYNAMIC; });
 }
 
+// A frozen heap (set aside while asleep) is dynamic again before anything moves a body of it.
+void Rigidbody2D::Thaw() {
+  if (world_ && state_->frozenGroup >= 0) world_->impl().Thaw(*this);
+}
+
 Rigidbody2D::Rigidbody2D() : state_(std::make_unique<detail::BodyState>()) {}
 Rigidbody2D::~Rigidbody2D() = default;
 
@@ -66,6 +71,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
+  Thaw();
   if (!Finite(v)) return;
   velocity_ = v;
   if (state_->body) state_->body->SetLinearVelocity(B(v));
@@ -76,6 +82,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  Thaw();
   if (!std::isfinite(degreesPerSecond)) return;
   angularVelocity_ = degreesPerSecond;
   if (state_->body) state_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
@@ -182,6 +189,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  Thaw();
   if (!state_->body || !Finite(force)) return;
   if (mode == ForceMode2D::IMPULSE)
     state_->body->ApplyLinearImpulseToCenter(B(force), true);
@@ -190,6 +198,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+  Thaw();
   if (!state_->body || !Finite(force) || !Finite(worldPoint)) return;
   if (mode == ForceMode2D::IMPULSE)
     state_->body->ApplyLinearImpulse(B(force), B(worldPoint), true);
@@ -198,6 +207,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  Thaw();
   if (!state_->body || !std::isfinite(torque)) return;
   if (mode == ForceMode2D::IMPULSE)
     state_->body->ApplyAngularImpulse(torque, true);
@@ -209,6 +219,7 @@ bool Rigidbody2D::IsAwake() const {
   return state_->body && state_->body->IsAwake();
 }
 void Rigidbody2D::WakeUp() {
+  Thaw();
   if (state_->body) state_->body->SetAwake(true);
 }
 void Rigidbody2D::Sleep() {

@@ -104,6 +104,7 @@ class Rigidbody2D : public Component {
 
  private:
   friend class detail::WorldImpl;
+  void Thaw();
   RigidbodyType2D bodyType_ = RigidbodyType2D::DYNAMIC;
   float mass_ = 1;
   float linearDamping_ = 0;

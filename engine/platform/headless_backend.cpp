@@ -84,7 +84,9 @@ HeadlessBackend::HeadlessBackend(const BackendOptions& options) : options_(optio
       Log::Warning("no GL context off screen (" + error + "): the software renderer draws");
   }
   target_ = gpu_ ? gpu_->gl.target : std::make_shared<RenderTarget>(nullptr);
-  MakeImage();
+  // The software renderer's image (megabytes to clear) is made for the first picture:
+  // most headless runs draw none.
+  if (gpu_ || options_.drawEveryFrame) MakeImage();
   sink_ = DefaultEventSink();
 }
 
@@ -131,7 +133,7 @@ void HeadlessBackend::Resize(int width, int height) {
   options_.width = width;
   options_.height = height;
   FitScreen(options_.width, options_.height);
-  MakeImage();
+  if (image_) MakeImage();
   Screen::SetSize(options_.width, options_.height);
 }
 
@@ -147,7 +149,9 @@ void HeadlessBackend::Present(Runtime&) {}
 
 bool HeadlessBackend::Draw(Runtime& runtime) {
   auto* drawing = runtime.GetSystem<DrawingSystem>();
-  if (!drawing || !target_->open()) return false;
+  if (!drawing) return false;
+  if (!image_) MakeImage();
+  if (!target_->open()) return false;
   if (drawing->target() != target_.get()) drawing->SetTarget(target_, options_.drawEveryFrame);
   if (gpu_) SDL_GL_MakeCurrent(gpu_->window, gpu_->gl.context);
   Screen::SetSize(options_.width, options_.height);

@@ -78,7 +78,9 @@ class WindowBackend : public Backend {
   void Attach(Runtime& runtime) override {
     UpdateScreenSize();
     UiSystem::Install(runtime);
-    DrawingSystem::Install(runtime).SetTarget(target_, true);
+    DrawingSystem& drawing = DrawingSystem::Install(runtime);
+    drawing.SetTarget(target_, true);
+    drawing.SetSkipUnchanged(true);  // an idle level costs next to nothing
   }
 
   bool PollEvents(Runtime& runtime) override {
@@ -121,9 +123,12 @@ class WindowBackend : public Backend {
 
   void Present(Runtime& runtime) override {
     DesktopAllocations desktop;
-    if (gl_.context)
+    // A frame that looked like the one shown was not drawn: the window keeps showing that.
+    auto* drawing = runtime.GetSystem<DrawingSystem>();
+    bool drawn = !drawing || drawing->presentDue();
+    if (drawn && gl_.context)
       SDL_GL_SwapWindow(window_);
-    else
+    else if (drawn)
       SDL_RenderPresent(renderer_);
     if (!shown_) {
       shown_ = true;
@@ -261,6 +266,9 @@ class WindowBackend : public Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreenSize();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:  // what was shown may be lost: draw it again
+            if (auto* drawing = runtime.GetSystem<DrawingSystem>()) drawing->RedrawNext();
             break;
           default:
             break;

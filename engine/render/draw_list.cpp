@@ -441,6 +441,18 @@ void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
 }
 
 void DrawList::Flush(RenderTarget& target) {
+  target.Note(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+  target.Note(indices_.data(), indices_.size() * sizeof(int));
+  for (const Batch& b : batches_) {
+    const uint64_t fields[4] = {reinterpret_cast<uintptr_t>(b.texture), b.firstIndex, b.indexCount,
+                                b.mesh ? b.mesh->serial : 0};
+    target.Note(fields, sizeof fields);
+    target.Note(&b.move, sizeof b.move);
+  }
+  if (target.dry()) {
+    Clear();
+    return;
+  }
   if (GlDevice* gl = target.gl()) {
     gl->Draw(*this);
   } else if (SDL_Renderer* renderer = target.renderer(); renderer && !indices_.empty()) {

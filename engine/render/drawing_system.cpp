@@ -36,7 +36,27 @@ void DrawingSystem::AddOverlay(Overlay* overlay, int order) {
 }
 
 void DrawingSystem::Draw(Runtime& runtime) {
-  if (everyFrame_) Render(runtime);
+  if (!everyFrame_) return;
+  presentDue_ = true;
+  if (!skipUnchanged_ || !target_) {
+    Render(runtime);
+    return;
+  }
+  // A still picture is only digested until it changes; a moving one is drawn at once, so
+  // that motion costs the digest only.
+  if (still_ && !redraw_) {
+    target_->SetDry(true);
+    bool digested = Render(runtime);
+    target_->SetDry(false);
+    if (digested && target_->digest() == shown_) {
+      presentDue_ = false;
+      return;
+    }
+  }
+  redraw_ = false;
+  if (!Render(runtime)) return;
+  still_ = target_->digest() == shown_;
+  shown_ = target_->digest();
 }
 
 bool DrawingSystem::Render(Runtime& runtime) {
@@ -106,6 +126,7 @@ bool DrawingSystem::Render(Runtime& runtime) {
   target_->Clip(nullptr);
   if (target_->afterDraw) target_->afterDraw();
   target_->EndPass();
+  if (target_->dry()) return true;
   lastTriangles_ = triangles;
   ++drawnFrames_;
   return true;

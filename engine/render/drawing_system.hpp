@@ -45,7 +45,17 @@ class DrawingSystem : public EngineSystem {
   void Draw(Runtime& runtime) override;
   // Draws the current state into the target now; false without a target.
   bool Render(Runtime& runtime);
+  // Frames drawn into the target (a frame found unchanged is not).
   uint64_t drawnFrames() const { return drawnFrames_; }
+
+  // A window keeps showing its last frame while nothing changes: each frame's drawing is
+  // first only digested once a frame looked like the one before it, and drawn only where
+  // the digest differs from that of the frame shown.
+  void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+  // Whether the last frame drew anything to present.
+  bool presentDue() const { return presentDue_; }
+  // The next frame is drawn whatever it looks like (the window was uncovered, say).
+  void RedrawNext() { redraw_ = true; }
   // Triangles submitted by the last drawing (for benchmarks and tests).
   size_t lastTriangleCount() const { return lastTriangles_; }
 
@@ -57,6 +67,11 @@ class DrawingSystem : public EngineSystem {
   std::unique_ptr<DrawList> list_;
   uint64_t drawnFrames_ = 0;
   size_t lastTriangles_ = 0;
+  bool skipUnchanged_ = false;
+  bool still_ = false;  // the last frame drawn looked like the one before it
+  bool redraw_ = false;
+  bool presentDue_ = false;
+  uint64_t shown_ = 0;  // the digest of the frame last drawn
   std::vector<std::string> warnedLayers_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/render_target.hpp"
 
+#include "engine/render/digest.hpp"
 #include "engine/render/gl_device.hpp"
 
 namespace engine {
@@ -36,6 +37,12 @@ void RenderTarget::OutputSize(int& width, int& height) const {
 
 void RenderTarget::Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect& view, int width,
                          int height) {
+  const int size[2] = {width, height};
+  Note(&paper, sizeof paper);
+  Note(&bars, sizeof bars);
+  Note(&view, sizeof view);
+  Note(size, sizeof size);
+  if (dry_) return;
   int right = view.x + view.w, bottom = view.y + view.h;
   const SDL_Rect outside[4] = {{0, 0, width, view.y},
                                {0, bottom, width, height - bottom},
@@ -61,6 +68,9 @@ void RenderTarget::Clear(SDL_Color paper, SDL_Color bars, const SDL_Rect& view, 
 }
 
 void RenderTarget::Clip(const SDL_Rect* rect) {
+  const SDL_Rect everywhere{-1, -1, -1, -1};
+  Note(rect ? rect : &everywhere, sizeof(SDL_Rect));
+  if (dry_) return;
   if (gl_) gl_->Clip(rect);
   if (renderer_) SDL_RenderSetClipRect(renderer_, rect);
 }
@@ -77,6 +87,8 @@ const TargetTexture* RenderTarget::Texture(uint64_t key, uint64_t version,
     Drop(it->second.texture);
     textures_.erase(it);
   }
+  ++madeTextures_;
+  Note(&madeTextures_, sizeof madeTextures_);
   TargetTexture texture;
   if (SDL_Surface* surface = make()) {
     if (gl_) {
@@ -96,7 +108,8 @@ const TargetTexture* RenderTarget::Texture(uint64_t key, uint64_t version,
 
 void RenderTarget::BeginPass() {
   ++pass_;
-  if (gl_) gl_->BeginPass();
+  digest_ = 0;
+  if (gl_ && !dry_) gl_->BeginPass();
 }
 
 void RenderTarget::EndPass() {
@@ -108,7 +121,11 @@ void RenderTarget::EndPass() {
     Drop(it->second.texture);
     it = textures_.erase(it);
   }
-  if (gl_) gl_->EndPass();
+  if (gl_ && !dry_) gl_->EndPass();  // a kept mesh stays while passes only take digests
+}
+
+void RenderTarget::Note(const void* bytes, size_t size) {
+  digest_ = Digest(digest_, bytes, size);
 }
 
 }  // namespace engine

@@ -66,6 +66,14 @@ class RenderTarget {
   void BeginPass();
   void EndPass();
 
+  // A digest of everything a pass draws (started again by BeginPass), so that a window can
+  // tell a frame that looks like the one it shows. While dry, a pass only takes the digest
+  // and draws nothing.
+  void SetDry(bool dry) { dry_ = dry; }
+  bool dry() const { return dry_; }
+  uint64_t digest() const { return digest_; }
+  void Note(const void* bytes, size_t size);
+
  private:
   struct Entry {
     TargetTexture texture;
@@ -78,6 +86,9 @@ class RenderTarget {
   std::unique_ptr<GlDevice> gl_;
   std::unordered_map<uint64_t, Entry> textures_;
   uint64_t pass_ = 0;
+  uint64_t digest_ = 0;
+  uint64_t madeTextures_ = 0;  // a texture made again changes the frame's digest
+  bool dry_ = false;
 };
 
 }  // namespace engine

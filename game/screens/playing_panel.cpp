@@ -45,6 +45,23 @@ namespace {
 // The completed window's next-level button, below the screen's root.
 constexpr const char* kNextButton = "Canvas/LevelCompletedWindow/Panel/NextButton";
 
+// The top bar's label holds about as much as "Level 30" on one line: the name of a level
+// the player made is set smaller once it is longer, and cut after six characters (whole
+// ones) with an ellipsis.
+void ShowLevelName(engine::Text& label, const std::string& name) {
+  constexpr size_t kMostCharacters = 6;
+  size_t characters = 0;
+  label.text = name;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kMostCharacters) {
+      label.text = name.substr(0, i) + "\u2026";
+      break;
+    }
+  }
+  if (characters > 5) label.fontSize = label.fontSize * 3 / 4;
+}
+
 void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
   if (o.alive() && o->activeSelf() != shown) o->SetActive(shown);
 }
@@ -122,9 +139,12 @@ void PlayingPanel::Start() {
   EventManager::onFinishedLevel.Subscribe(this, &PlayingPanel::OnFinishLevel);
   subscribed_ = true;
   started_ = true;
-  if (levelNumberTxt.alive())
-    levelNumberTxt->text = userLevel_ ? GameManager::playingUserLevel
-                                      : "Level " + std::to_string(GameManager::playingLevel);
+  if (levelNumberTxt.alive()) {
+    if (userLevel_)
+      ShowLevelName(*levelNumberTxt, GameManager::playingUserLevel);
+    else
+      levelNumberTxt->text = "Level " + std::to_string(GameManager::playingLevel);
+  }
   if (userLevel_)
     if (engine::Transform* next = transform()->Find(kNextButton))
       next->sceneObject()->SetActive(false);

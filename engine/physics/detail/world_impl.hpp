@@ -54,6 +54,10 @@ struct BodyState {
   // (see WorldImpl::Spared); dirty: some of those contacts were updated again by the pass.
   bool continuous = false;
   bool spared = false, dirty = false;
+  // Asleep heaps set aside (heap_freezing.cpp): the frozen group the body is in (-1: none),
+  // and at how many looks in a row it was found asleep.
+  int frozenGroup = -1;
+  int asleepLooks = 0;
 };
 
 struct ColliderState {
@@ -106,6 +110,14 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void DeliverNotifications();
   // After a step: puts groups of settled bodies to sleep (see PhysicsWorld).
   void SettleRestingGroups(float dt);
+  // After a step: sets large asleep heaps aside as static bodies; before one, thaws those
+  // that something may touch (see PhysicsWorld).
+  void FreezeAsleepHeaps();
+  void ThawNearFrozen();
+  void ThawQueued();
+  // Makes the body's frozen group (if any) dynamic and awake again.
+  void Thaw(Rigidbody2D& rb);
+  void ThawAll();
 
   void ApplyMass(Rigidbody2D& rb);
   void ApplyBodySettings(Rigidbody2D& rb);
@@ -131,6 +143,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     bool reported = false;
     bool trigger = false;
     bool queued = false;
+    int held = 0;  // touching contacts that frozen bodies gave up; the pair still touches
     std::vector<ContactPoint2D> points;  // normals from a toward b
     Vector2 relativeVelocity;            // b relative to a
   };
@@ -148,6 +161,17 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   bool Spared(b2Contact* contact) const;
   void LeaveOutDeepHeapOverlap(b2Contact* contact);
   void SpareContactsOf(BodyState& body);
+  // Groups of non-static bodies (awake ones only, or all) joined by touching contacts: static
+  // bodies, frozen heaps among them, join nothing, as in Box2D's islands. groupBodies_ is
+  // sorted; GroupRoot(i) names the group of groupBodies_[i].
+  void GroupTouching(bool awakeOnly);
+  int GroupRoot(int i);
+  int GroupOf(b2Body* b) const;
+  void ThawGroup(int slot);
+  static int FrozenGroupOf(b2Body* b);
+  void ReleaseHeld(const PairKey& key, Pair& pair);
+  void ReleaseHeldOf(const Collider2D& c);
+  void FindContactsNow(b2Body* b);
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   // b2DestructionListener
@@ -167,8 +191,14 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Compact();
 
   int settleSteps_ = 0;
-  std::vector<b2Body*> settleBodies_;
-  std::vector<int> settleGroup_;
+  std::vector<b2Body*> groupBodies_;
+  std::vector<int> groupOf_;
+  std::vector<int> groupSize_;
+  int freezeSteps_ = 0;
+  std::vector<std::vector<Rigidbody2D*>> frozen_;  // frozen groups by slot (empty: free)
+  int frozenGroups_ = 0;
+  std::vector<int> thawQueue_;
+  bool freezing_ = false;
   std::unordered_map<b2Contact*, int> deepSteps_;  // deep contacts of heap bodies, for how long
   std::vector<char> settleRestless_;
   uint64_t epoch_ = 1;
@@ -179,6 +209,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   bool solved_ = false;             // the step's regular solve has reported
   std::map<PairKey, Pair> pairs_;
   std::vector<PairKey> changed_;
+  std::vector<PairKey> released_;  // held pairs to look at after the coming step
 };
 
 }  // namespace engine::detail

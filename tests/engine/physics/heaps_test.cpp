@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_scene.hpp"
 
 using namespace engine;
@@ -38,10 +40,8 @@ Rigidbody2D* Body(SceneObject* o) {
   return o->GetComponent<Rigidbody2D>();
 }
 
-}  // namespace
-
-TEST(HeapTest, AHeapOfStrokesFallsAsleepAndABallDroppedOnItWakesItAndRestsOnTop) {
-  World w;
+// 36 strokes in a box 4 wide, in four columns that do not touch once they have fallen.
+std::vector<Rigidbody2D*> Columns(World& w) {
   w.Box("Floor", {0, -3}, {4, 0.3f});
   w.Box("Left", {-2.1f, 0}, {0.3f, 6});
   w.Box("Right", {2.1f, 0}, {0.3f, 6});
@@ -51,14 +51,44 @@ TEST(HeapTest, AHeapOfStrokesFallsAsleepAndABallDroppedOnItWakesItAndRestsOnTop)
     strokes.push_back(
         Body(Stroke(w, fmt::format("S{}", i), at, 0.5f + 0.1f * (i % 3), 9.0f * (i % 5 - 2))));
   }
-  auto anyAwake = [&] {
-    for (Rigidbody2D* rb : strokes)
-      if (rb->IsAwake()) return true;
-    return false;
-  };
+  return strokes;
+}
+
+// 36 strokes across a box 3.4 wide, two a row: one heap, every stroke touching the next.
+std::vector<Rigidbody2D*> Heap(World& w) {
+  w.Box("Floor", {0, -3}, {3.4f, 0.3f});
+  w.Box("Left", {-1.8f, 2}, {0.3f, 10});
+  w.Box("Right", {1.8f, 2}, {0.3f, 10});
+  std::vector<Rigidbody2D*> strokes;
+  for (int i = 0; i < 36; ++i) {
+    const Vector2 at{-0.75f + 1.5f * static_cast<float>(i % 2), -2.6f + 0.3f * (i / 2)};
+    strokes.push_back(Body(Stroke(w, fmt::format("S{}", i), at, 1.4f, 7.0f * (i % 5 - 2))));
+  }
+  return strokes;
+}
+
+bool AnyAwake(const std::vector<Rigidbody2D*>& bodies) {
+  return std::any_of(bodies.begin(), bodies.end(), [](Rigidbody2D* rb) { return rb->IsAwake(); });
+}
+
+float Top(const std::vector<Rigidbody2D*>& bodies) {
+  float top = -1e9f;
+  for (Rigidbody2D* rb : bodies) top = std::max(top, rb->position().y);
+  return top;
+}
+
+int Contacts(World& w) {
+  return w.h->GetSystem<PhysicsWorld>()->contactCount();
+}
+
+}  // namespace
+
+TEST(HeapTest, AHeapOfStrokesFallsAsleepAndABallDroppedOnItWakesItAndRestsOnTop) {
+  World w;
+  std::vector<Rigidbody2D*> strokes = Columns(w);
+  auto anyAwake = [&] { return AnyAwake(strokes); };
   ASSERT_TRUE(w.StepUntil([&] { return !anyAwake(); }, 900)) << "the heap never slept";
-  float top = -10;
-  for (Rigidbody2D* rb : strokes) top = std::max(top, rb->position().y);
+  const float top = Top(strokes);
   EXPECT_GT(top, -2.0f);  // a stack of strokes, none sunk into another
 
   SceneObject* ball = w.Ball("Ball", {0.1f, top + 1.5f}, 0.25f);
@@ -67,6 +97,120 @@ TEST(HeapTest, AHeapOfStrokesFallsAsleepAndABallDroppedOnItWakesItAndRestsOnTop)
   w.Step(240);
   EXPECT_GT(ball->transform()->position().y, top) << "the ball sank into the heap";
   EXPECT_TRUE(w.StepUntil([&] { return !anyAwake(); }, 900)) << "the heap did not sleep again";
+}
+
+TEST(HeapTest, ABallDroppedOnASetAsideHeapWakesItAndRestsOnTop) {
+  World w;
+  std::vector<Rigidbody2D*> strokes = Heap(w);
+  ASSERT_TRUE(w.StepUntil([&] { return !AnyAwake(strokes); }, 900)) << "the heap never slept";
+  w.Step(120);
+  ASSERT_LT(Contacts(w), 10) << "the heap was not set aside";
+  const float top = Top(strokes);
+  SceneObject* ball = w.Ball("Ball", {-0.6f, top + 1.5f}, 0.25f);
+  Body(ball)->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
+  ASSERT_TRUE(w.StepUntil([&] { return AnyAwake(strokes); }, 120)) << "the heap stayed aside";
+  w.Step(240);
+  EXPECT_GT(ball->transform()->position().y, top) << "the ball sank into the heap";
+}
+
+// An asleep heap is set aside: its contacts go, with no notifications, and a lone asleep
+// stroke keeps its own. Woken, the heap has its contacts again where it lay; a floor taken
+// from under a set-aside heap ends the contacts the heap had with it.
+TEST(HeapTest, AnAsleepHeapSetAsideLosesItsContactsSilentlyAndWakesWhereItLay) {
+  World w;
+  std::vector<Rigidbody2D*> strokes = Heap(w);
+  w.Box("Ledge", {20, -3}, {4, 0.3f});
+  Rigidbody2D* lone = Body(Stroke(w, "Lone", {20, -2.78f}, 1.5f));
+  std::vector<std::string> journal;
+  for (Rigidbody2D* rb : strokes) w.Journal(rb->sceneObject(), journal);
+  ASSERT_TRUE(w.StepUntil([&] { return !AnyAwake(strokes) && !lone->IsAwake(); }, 900));
+  const int asleep = Contacts(w);
+  journal.clear();
+  std::vector<Vector2> lay;
+  for (Rigidbody2D* rb : strokes) lay.push_back(rb->position());
+  w.Step(120);
+  EXPECT_GT(asleep, 100);
+  EXPECT_GT(Contacts(w), 0) << "the lone stroke lost its contacts";
+  EXPECT_LT(Contacts(w), 10) << "the heap kept its contacts";
+  EXPECT_TRUE(journal.empty()) << journal.front();
+
+  strokes[20]->WakeUp();
+  w.Step(2);  // a frame may hold no physics step
+  EXPECT_GT(Contacts(w), asleep / 2);
+  for (Rigidbody2D* rb : strokes) EXPECT_TRUE(rb->IsAwake()) << rb->sceneObject()->name;
+  w.Step(30);
+  for (size_t i = 0; i < strokes.size(); ++i)
+    EXPECT_LT((strokes[i]->position() - lay[i]).Magnitude(), 0.05f)
+        << strokes[i]->sceneObject()->name;
+  EXPECT_TRUE(std::none_of(journal.begin(), journal.end(), [](const std::string& s) {
+    return s.find(":Floor") != std::string::npos;
+  })) << "the heap left its floor and came back";
+
+  ASSERT_TRUE(w.StepUntil([&] { return !AnyAwake(strokes); }, 900));
+  w.Step(120);
+  ASSERT_LT(Contacts(w), 10);
+  journal.clear();
+  w.h->Destroy(w.h->Find("Floor"));
+  w.Step(3);
+  EXPECT_TRUE(std::find(journal.begin(), journal.end(), "S0:CollisionExit:Floor") != journal.end());
+}
+
+// Whatever code does to a body of a set-aside heap (wakes, pushes, moves it, changes gravity)
+// or a platform that glides into it, the heap is a heap of dynamic bodies again.
+TEST(HeapTest, ASetAsideHeapWakesForCodeAndForAPlatform) {
+  using Heap = std::vector<Rigidbody2D*>;
+  struct Case {
+    const char* what;
+    std::function<void(World&, const Heap&)> act;
+  };
+  const Case cases[] = {
+      {"wake", [](World&, const Heap& heap) { heap[20]->WakeUp(); }},
+      {"velocity",
+       [](World&, const Heap& heap) {
+         heap[20]->SetVelocity({0, 1});
+       }},
+      {"force",
+       [](World&, const Heap& heap) {
+         heap[20]->AddForce({0, 50}, ForceMode2D::IMPULSE);
+       }},
+      {"move",
+       [](World&, const Heap& heap) {
+         heap[20]->MovePosition(heap[20]->position() + Vector2{0, 0.02f});
+       }},
+      {"transform",
+       [](World&, const Heap& heap) {
+         Transform* t = heap[20]->transform();
+         t->SetPosition(t->position() + Vector3{0, 0.02f, 0});
+       }},
+      {"gravity",
+       [](World&, const Heap&) {
+         Physics2D::SetGravity({0, -5});
+       }},
+      {"platform",
+       [](World& w, const Heap& heap) {
+         SceneObject* p =
+             w.Box("Press", {0, Top(heap) + 0.5f}, {3.2f, 0.3f}, true, RigidbodyType2D::KINEMATIC);
+         p->GetComponent<Rigidbody2D>()->SetVelocity({0, -0.5f});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    const Heap strokes = ::Heap(w);
+    ASSERT_TRUE(w.StepUntil([&] { return !AnyAwake(strokes); }, 900));
+    w.Step(120);
+    ASSERT_LT(Contacts(w), 10);
+    c.act(w, strokes);
+    ASSERT_TRUE(w.StepUntil([&] { return AnyAwake(strokes); }, 120)) << "the heap stayed aside";
+    w.Step(2);
+    EXPECT_GT(Contacts(w), 100);
+    for (Rigidbody2D* rb : strokes) EXPECT_TRUE(rb->IsAwake()) << rb->sceneObject()->name;
+    if (SceneObject* press = w.h->Find("Press")) {
+      w.Step(60);  // the press comes down 0.5, to the top of the heap's top layer
+      const float face = press->transform()->position().y - 0.15f;
+      EXPECT_LT(Top(strokes), face + 0.02f) << "the press went through the heap";
+    }
+  }
 }
 
 TEST(HeapTest, AStrokeTouchingASlowBallOrAMovingPlatformIsNeverFrozen) {

@@ -389,3 +389,43 @@ TEST(DrawingTest, HeadlessFramesDrawOnlyWhenAPictureIsAskedForUnlessEveryFrameIs
   EXPECT_EQ(drawing->drawnFrames(), 4u);
   EXPECT_FLOAT_EQ(busy.NextFrameTime(), 1.0f / 60.0f);
 }
+
+// A window's still picture is drawn until a frame looks like the one before it; after that
+// frames are only digested, and drawn (and presented) again once something in them changes.
+TEST(DrawingTest, AStillPictureIsNotDrawnAgainUntilSomethingInItChanges) {
+  DrawnHarness d(BackendOptions{270, 480, false, "scribball", true});
+  auto* drawing = d.runtime().GetSystem<DrawingSystem>();
+  drawing->SetSkipUnchanged(true);
+  d.AddCamera();
+  SpriteRenderer* ball = AddSprite(d, "Ball", "circle", Hex("#F2545B"));
+  auto drawnAfter = [&](int frames) {
+    uint64_t before = drawing->drawnFrames();
+    for (int i = 0; i < frames; ++i) d.Frame();
+    return drawing->drawnFrames() - before;
+  };
+  EXPECT_EQ(drawnAfter(5), 2u);  // the first frame, and the one that showed it still
+  EXPECT_FALSE(drawing->presentDue());
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool looksNew;  // a new picture is drawn once more before it counts as still
+  };
+  const Change changes[] = {
+      {"moved",
+       [&] {
+         ball->transform()->SetPosition({0.5f, 0, 0});
+       },
+       true},
+      {"recoloured", [&] { ball->color = Hex("#27B36A"); }, true},
+      {"hidden", [&] { ball->SetEnabled(false); }, true},
+      {"the window uncovered", [&] { drawing->RedrawNext(); }, false},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(drawnAfter(1), 1u) << c.what;
+    EXPECT_TRUE(drawing->presentDue()) << c.what;
+    EXPECT_EQ(drawnAfter(4), c.looksNew ? 1u : 0u) << c.what;
+    EXPECT_FALSE(drawing->presentDue()) << c.what;
+  }
+}

@@ -26,11 +26,15 @@ TEST(WindowBackendTest, OpensDrawsAndSavesAScreenshot) {
   Harness h;
   window->Attach(h.runtime());
   ASSERT_EQ(h.LoadScene("RenderDemo"), "");
-  for (int i = 0; i < 5 && window->PollEvents(h.runtime()); ++i) {
+  for (int i = 0; i < 10 && window->PollEvents(h.runtime()); ++i) {
     h->Frame(window->NextFrameTime());
     window->Present(h.runtime());
   }
-  EXPECT_GE(h->GetSystem<DrawingSystem>()->drawnFrames(), 5u);
+  // The scene stands still: drawn until a frame showed it still (and again where the
+  // window was uncovered), then shown as it is.
+  uint64_t drawn = h->GetSystem<DrawingSystem>()->drawnFrames();
+  EXPECT_GE(drawn, 2u);
+  EXPECT_LE(drawn, 4u);
   TempDir dir;
   auto file = dir.path() / "window.png";
   ASSERT_TRUE(window->SaveScreenshot(h.runtime(), file, error)) << error;

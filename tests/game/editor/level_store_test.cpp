@@ -250,6 +250,17 @@ TEST_F(LevelStoreTest, AUserLevelPlaysOnThePlayingScreenUnderItsOwnName) {
   panel->ButtonPlayNextLevel();
   EXPECT_EQ(left, 2);
   game::PlayingPanel::leaveUserLevel = saved;
+
+  // A long name fits the top bar: smaller, and cut at whole characters.
+  Save("Über-Rampe", game::NewLevelScene());
+  ASSERT_EQ(harness.LoadScene("levels/Über-Rampe"), "");
+  harness.Step(2);
+  auto* label = engine::Runtime::Current()
+                    ->Find("PlayingScreen")
+                    ->GetComponent<game::PlayingPanel>()
+                    ->levelNumberTxt.get();
+  EXPECT_EQ(label->text, "Über-R\u2026");
+  EXPECT_EQ(label->fontSize, 33);
 }
 
 }  // namespace
