@@ -52,6 +52,8 @@ const std::vector<Flag>& Flags() {
        "at the end of the run, write how long each frame took and how much of that was work "
        "rather than waiting for its turn (wall clock, ms), one frame a line"},
       {"--mode", "classic|countdown", "the play mode of a level opened directly"},
+      {"--editor", "[NAME]",
+       "open the level editor on the stored level NAME, or on a new level without NAME"},
       {"--export", "NAME FILE",
        "write the level NAME of the data folder's levels as a shared level file FILE, with "
        "the replay that proves it when it is proven, then exit",
@@ -114,6 +116,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         arg = arg.substr(0, eq);
         inlineValue = true;
       }
+    }
+    if (arg == "--editor") {
+      // The name is optional: the next argument, unless it is another option.
+      o.editor = true;
+      if (inlineValue)
+        o.editorLevel = value;
+      else if (i + 1 < args.size() && !args[i + 1].starts_with("-"))
+        o.editorLevel = args[++i];
+      continue;
     }
     const Flag* flag = FindFlag(arg);
     if (!flag) {

@@ -22,6 +22,8 @@ struct Options {
   bool sizeGiven = false;
   bool check = false;
   std::string mode;  // "", "classic" or "countdown"
+  bool editor = false;
+  std::string editorLevel;  // empty: a new level
   // --export NAME FILE: a level of the data folder as a shared level file.
   std::string exportLevel;
   std::filesystem::path exportFile;

@@ -1,12 +1,16 @@
 #include "app/level_share.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +35,11 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifndef __EMSCRIPTEN__
+// A level is won in far less: a longer proof is refused before it is played, and a replay
+// that runs past the time (a machine that stalls) is stopped.
+constexpr uint64_t kMaxProofFrames = 10 * 60 * 60;
+constexpr std::chrono::seconds kMaxProofTime{120};
+
 // A folder of its own under the system's temporary folder, removed when it goes.
 class ScratchFolder {
  public:
@@ -70,6 +79,11 @@ bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine
       why = "it does not end with the level finished";
       return false;
     }
+    uint64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
+    if (std::max(last + replay.settle, replay.frames) > kMaxProofFrames) {
+      why = "it is longer than ten minutes of play";
+      return false;
+    }
   } catch (const engine::LoadError& e) {
     why = e.what();
     return false;
@@ -104,8 +118,19 @@ bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine
     why = "the game could not be started to replay it";
     return false;
   }
+  // A replay within the frame bound ends by itself; a stuck one is stopped.
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  auto deadline = std::chrono::steady_clock::now() + kMaxProofTime;
+  for (;;) {
+    pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      why = "its replay did not end in time";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_OK) return true;
   why = LastLine(output);

@@ -74,7 +74,10 @@ std::string ReplayPlayer::Progress() const {
   return s;
 }
 
-ReplayRecorder::ReplayRecorder(std::string scene, std::string mode) {
+ReplayRecorder::ReplayRecorder(std::string scene, std::string mode, uint64_t afterFrame)
+    : outcomes_(ReplayOutcome::outcomes()),
+      base_(afterFrame),
+      startsBase_(ReplayOutcome::levelStarts()) {
   replay_.scene = std::move(scene);
   replay_.mode = std::move(mode);
 }
@@ -84,7 +87,9 @@ void ReplayRecorder::SetScreen(int width, int height) {
   replay_.screenHeight = height;
 }
 
-void ReplayRecorder::AfterFrame(uint64_t frame, const PointerSample& pointer, float seconds) {
+void ReplayRecorder::AfterFrame(uint64_t runFrame, const PointerSample& pointer, float seconds) {
+  if (runFrame <= base_) return;
+  const uint64_t frame = runFrame - base_;
   // Events and the time step of this frame count from the start that was current when
   // it began.
   int start = static_cast<int>(starts_.size()) - 1;
@@ -108,7 +113,8 @@ void ReplayRecorder::AfterFrame(uint64_t frame, const PointerSample& pointer, fl
     runs.back().seconds.push_back(seconds);
     lastTimeFrame_ = frame;
   }
-  CatchUpStarts(starts_, frame);
+  while (static_cast<int>(starts_.size()) <= ReplayOutcome::levelStarts() - startsBase_)
+    starts_.push_back(frame);
   if (ReplayOutcome::outcomes() != outcomes_) {
     outcomes_ = ReplayOutcome::outcomes();
     last_ = ReplayOutcome::last();
@@ -116,7 +122,8 @@ void ReplayRecorder::AfterFrame(uint64_t frame, const PointerSample& pointer, fl
   }
 }
 
-Replay ReplayRecorder::Finish(uint64_t lastFrame) const {
+Replay ReplayRecorder::Finish(uint64_t lastRunFrame) const {
+  const uint64_t lastFrame = lastRunFrame > base_ ? lastRunFrame - base_ : 0;
   Replay r = replay_;
   // What came after the last outcome changed nothing it could be judged by.
   uint64_t end = last_ != PlayOutcome::NONE ? lastOutcomeFrame_ : lastFrame;

@@ -46,7 +46,10 @@ class ReplayPlayer {
 
 class ReplayRecorder {
  public:
-  ReplayRecorder(std::string scene, std::string mode);
+  // A recording of the run from its start; or, with a first frame, of a session that
+  // begins after that frame of the run (test play in the game), counted as if the run
+  // had begun there.
+  ReplayRecorder(std::string scene, std::string mode, uint64_t afterFrame = 0);
 
   // The screen size of the session, for a player that wants the same pixels.
   void SetScreen(int width, int height);
@@ -65,6 +68,9 @@ class ReplayRecorder {
   std::vector<uint64_t> timeFrames_;   // the frame each frame time run begins in
   uint64_t lastTimeFrame_ = 0;         // the last frame whose time step was kept
   int outcomes_ = 0;
+  uint64_t base_ = 0;   // the run's frame the session begins after
+  int startsBase_ = 0;  // level starts reported before the session
+
   engine::PlayOutcome last_ = engine::PlayOutcome::NONE;
   uint64_t lastOutcomeFrame_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
 #include "app/level_share.hpp"
+#include "app/proof_recorder.hpp"
 #include "app/replay.hpp"
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -27,6 +28,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/storage/settings_store.hpp"
 #include "framework/framework_types.hpp"
+#include "game/editor/editor_panel.hpp"
 #include "game/game_types.hpp"
 
 namespace app {
@@ -78,7 +80,7 @@ float StepRan(const engine::Runtime& runtime, float timeScale) {
 
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
-                   std::vector<FrameTime>* frameTimes) {
+                   std::vector<FrameTime>* frameTimes, ProofRecorder* proof) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   uint64_t n = 0;
@@ -99,6 +101,7 @@ uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBrid
     PointerSample pointer = input.TakeSample(runtime);
     uint64_t frame = runtime.frameCount();
     if (recorder) recorder->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
+    if (proof) proof->AfterFrame(frame, pointer, StepRan(runtime, timeScale));
     if (player) player->AfterFrame(frame);
     backend.Present(runtime);
     if (frameTimes) {
@@ -209,9 +212,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   runtime.AddSystem(std::make_unique<engine::PlatformServices>(MakeOpener(o)));
   InstallAdverts(runtime, o);
 
-  std::string scene = !o.scene.empty() ? o.scene
-                      : player         ? player->replay().scene
-                                       : FirstScene(runtime.assetsDir());
+  if (o.editor) {
+    std::string why;
+    if (!game::EditorPanel::OpenSession(o.editorLevel, &why)) return Usage(err, "--editor: " + why);
+  }
+  std::string scene = o.editor           ? game::EditorPanel::kSceneName
+                      : !o.scene.empty() ? o.scene
+                      : player           ? player->replay().scene
+                                         : FirstScene(runtime.assetsDir());
   if (scene.empty()) return Usage(err, "no scenes in " + (runtime.assetsDir() / "scenes").string());
   // Validated first, so a damaged file is told once, as the reason of the exit.
   engine::BuiltTree tree;
@@ -245,8 +253,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     limit = kDefaultHeadlessFrames;
   }
   std::vector<FrameTime> frameTimes;
+  // Test play in the editor records its sessions (in a replayed session too: its win is
+  // as real).
+  auto proof = std::make_shared<ProofRecorder>();
+  game::TestPlay::SetRecorder(proof);
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
-            limit, o.frameTimes.empty() ? nullptr : &frameTimes);
+            limit, o.frameTimes.empty() ? nullptr : &frameTimes, proof.get());
+  game::TestPlay::SetRecorder(nullptr);
   if (!runtime.quitRequested()) runtime.Quit();
 
   int status = EXIT_OK;

@@ -19,6 +19,8 @@ class Runtime;
 
 namespace app {
 
+class ProofRecorder;
+
 // The scene opened when none is named: this one if it exists, else the first scene file
 // in name order.
 constexpr const char* kPreferredFirstScene = "SplashScene";
@@ -50,7 +52,7 @@ struct FrameTime {
 };
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
-                   std::vector<FrameTime>* frameTimes = nullptr);
+                   std::vector<FrameTime>* frameTimes = nullptr, ProofRecorder* proof = nullptr);
 
 // The time step a frame that just ran is recorded with: its length as the runtime took
 // it, or, where the runtime ran less game time than that (a bound on catch-up steps),

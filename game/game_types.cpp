@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.hpp"
 #include "game/drawing/drawing_manager.hpp"
+#include "game/editor/editor_panel.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/level/appearance_adapter.hpp"
 #include "game/level/area_checker.hpp"
@@ -59,6 +60,7 @@
 namespace game {
 
 void RegisterGameTypes() {
+  engine::RegisterType<EditorPanel>();
   engine::RegisterType<EventManager>();
   engine::RegisterType<GameManager>();
   engine::RegisterType<TargetScore>();

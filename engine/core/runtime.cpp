@@ -116,6 +116,7 @@ SettingsStore& Runtime::settings() {
 void Runtime::Frame(float dt) {
   Runtime* saved = current;
   current = this;
+  inFrame_ = true;
   ++frame_;
   // A negative or NaN frame length (a clock that jumped back) counts as zero.
   float clamped = dt > 0 ? std::min(dt, kMaximumDeltaTime) : 0.0f;
@@ -151,6 +152,8 @@ void Runtime::Frame(float dt) {
   ResumeRoutines(true);
   for (auto& s : systems_) s->EndOfFrame(*this);
   FlushDestroys();
+  inFrame_ = false;
+  RunAfreshLoad();
   // The frame's settings writes land together or not at all.
   if (settings_ && commitSettings_) commitSettings_(*settings_);
   current = saved;
@@ -528,6 +531,17 @@ SceneObject* Runtime::Find(const std::string& nameOrPath) const {
 
 void Runtime::LoadScene(const std::string& name) {
   pendingLoads_.push_back({name, false, false, std::make_shared<AsyncOperation>()});
+}
+
+void Runtime::LoadSceneAfresh(const std::string& name) {
+  afreshLoad_ = name;
+  if (!inFrame_) RunAfreshLoad();
+}
+
+void Runtime::RunAfreshLoad() {
+  if (!afreshLoad_) return;
+  std::string name = *std::exchange(afreshLoad_, std::nullopt);
+  if (LoadSceneNow(name).empty()) accumulator_ = 0;
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, bool additive) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -97,6 +98,11 @@ class Runtime {
   // destroyed and the new scene's objects are created. A file that fails to load is
   // logged as one line and the current scene stays.
   void LoadScene(const std::string& name);
+  // A single load that takes place as a run's first scene's does: between this frame and
+  // the next (at the end of the frame; before the next one when asked between frames),
+  // with the fixed steps counted from a whole step. A session recorded from it replays as
+  // a run of its own: waits begun as its objects wake end in the same frames.
+  void LoadSceneAfresh(const std::string& name);
   // The load happens at step 1 of the next frame; its objects' Start hooks run in that
   // frame's step 3, before routines resume (step 7), so a routine that polls isDone once
   // per frame finds the new scene started.
@@ -232,6 +238,7 @@ class Runtime {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double accumulator_ = 0;
   bool inFixedStep_ = false;
+  bool inFrame_ = false;
   uint64_t frame_ = 0;
   bool quitRequested_ = false;
 
@@ -239,6 +246,8 @@ class Runtime {
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;
   std::vector<PendingLoad> pendingLoads_;
+  std::optional<std::string> afreshLoad_;
+  void RunAfreshLoad();
 
   // Every awoken component in creation order; dead entries are compacted at frame end.
   std::vector<std::shared_ptr<Component>> live_;
@@ -269,6 +278,9 @@ struct Time {
 
 struct Scenes {
   static void LoadScene(const std::string& name) { Runtime::Current()->LoadScene(name); }
+  static void LoadSceneAfresh(const std::string& name) {
+    Runtime::Current()->LoadSceneAfresh(name);
+  }
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive) {
     return Runtime::Current()->LoadSceneAsync(name, additive);
   }

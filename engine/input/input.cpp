@@ -30,7 +30,20 @@ Vector3 Input::mousePosition() {
 }
 
 int Input::touchCount() {
-  return Game().held ? 1 : 0;
+  InputSystem* s = system();
+  return (Game().held ? 1 : 0) + (s ? static_cast<int>(s->otherPointers().size()) : 0);
+}
+
+bool Input::secondTouch(Vector2& screen) {
+  InputSystem* s = system();
+  if (!s || s->otherPointers().empty()) return false;
+  screen = s->otherPointers().front().second;
+  return true;
+}
+
+float Input::wheel() {
+  InputSystem* s = system();
+  return s ? s->wheel() : 0.0f;
 }
 
 bool Input::GetKeyDown(KeyCode key) {

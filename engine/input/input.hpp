@@ -18,7 +18,12 @@ struct Input {
   static bool GetMouseButtonUp(int button);
   // Screen pixels, origin bottom-left; z is 0.
   static Vector3 mousePosition();
-  static int touchCount();  // 1 while the primary pointer is down
+  // The touches down: the primary pointer and any others.
+  static int touchCount();
+  // The other touch down longest, in screen pixels; false when there is none.
+  static bool secondTouch(Vector2& screen);
+  // The mouse wheel's notches this frame (positive: away from the user).
+  static float wheel();
 
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);

@@ -1,5 +1,6 @@
 #include "engine/input/input_system.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -103,7 +104,19 @@ void InputSystem::TakeScriptFrame() {
   }
 }
 
+void InputSystem::InjectOtherPointer(int id, bool down, Vector2 screen) {
+  auto it = std::find_if(others_.begin(), others_.end(), [id](auto& p) { return p.first == id; });
+  if (!down) {
+    if (it != others_.end()) others_.erase(it);
+  } else if (it != others_.end()) {
+    it->second = screen;
+  } else {
+    others_.emplace_back(id, screen);
+  }
+}
+
 void InputSystem::SampleInput(Runtime&) {
+  wheel_ = std::exchange(wheelQueued_, 0.0f);
   raw_.pressed = raw_.released = false;
   down_.fill(false);
   up_.fill(false);

@@ -13,6 +13,8 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -38,6 +40,10 @@ class InputSystem : public EngineSystem {
   void InjectPointerMove(Vector2 screen);
   void InjectKeyDown(KeyCode key);
   void InjectKeyUp(KeyCode key);
+  // The wheel's notches, summed until the next sample.
+  void InjectWheel(float notches) { wheelQueued_ += notches; }
+  // A touch other than the primary one: down (or moved) at a point, or lifted.
+  void InjectOtherPointer(int id, bool down, Vector2 screen);
   void InjectText(const std::string& utf8);
 
   ScriptedInput& script() { return script_; }
@@ -46,6 +52,10 @@ class InputSystem : public EngineSystem {
   const PointerState& pointer() const { return game_; }
   const PointerState& rawPointer() const { return raw_; }
   bool pressClaimedByUi() const { return claimed_; }
+  // The wheel's notches in this frame.
+  float wheel() const { return wheel_; }
+  // The touches down beside the primary pointer, oldest first.
+  const std::vector<std::pair<int, Vector2>>& otherPointers() const { return others_; }
 
   bool GetKeyDown(KeyCode key) const { return Has(key) && down_[Index(key)]; }
   bool GetKey(KeyCode key) const { return Has(key) && held_[Index(key)]; }
@@ -87,6 +97,8 @@ class InputSystem : public EngineSystem {
   bool claimed_ = false;
   std::function<bool(Vector2)> blocker_;
   std::array<bool, kKeys> held_{}, down_{}, up_{};
+  float wheel_ = 0, wheelQueued_ = 0;
+  std::vector<std::pair<int, Vector2>> others_;
 };
 
 }  // namespace engine

@@ -65,6 +65,9 @@ class Backend {
   void Emit(const KeyEvent& e) const {
     if (sink_.key) sink_.key(e);
   }
+  void EmitWheel(float notches) const {
+    if (sink_.wheel) sink_.wheel(notches);
+  }
   void EmitText(const std::string& utf8) const {
     if (sink_.text) sink_.text(utf8);
   }

@@ -29,6 +29,8 @@ struct KeyEvent {
 struct PlatformEventSink {
   std::function<void(const PointerEvent&)> pointer;
   std::function<void(const KeyEvent&)> key;
+  // The mouse wheel, in notches (positive: away from the user).
+  std::function<void(float)> wheel;
   std::function<void(const std::string& path)> fileDropped;
   std::function<void(const std::string& utf8)> text;  // typed text, as the keyboard gives it
 };

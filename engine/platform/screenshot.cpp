@@ -139,7 +139,14 @@ PlatformEventSink DefaultEventSink() {
   // else straight to the UI.
   sink.pointer = [](const PointerEvent& e) {
     Runtime* rt = Runtime::Current();
-    if (!rt || !e.primary) return;
+    if (!rt) return;
+    if (!e.primary) {
+      // Other touches; the mouse's other buttons mean nothing to the game.
+      if (InputSystem* input = rt->GetSystem<InputSystem>(); input && e.pointerId != 0)
+        input->InjectOtherPointer(e.pointerId, e.phase != PointerEvent::Phase::RELEASED,
+                                  e.position);
+      return;
+    }
     if (InputSystem* input = rt->GetSystem<InputSystem>()) {
       switch (e.phase) {
         case PointerEvent::Phase::PRESSED:
@@ -160,17 +167,25 @@ PlatformEventSink DefaultEventSink() {
     Runtime* rt = Runtime::Current();
     InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
     if (!input || e.repeat) return;
-    KeyCode code = e.IsBack()             ? KeyCode::ESCAPE
-                   : e.key == "Return"    ? KeyCode::RETURN
-                   : e.key == "Space"     ? KeyCode::SPACE
-                   : e.key == "Backspace" ? KeyCode::BACKSPACE
-                   : e.key == "F11"       ? KeyCode::F11
-                                          : KeyCode::NONE;
+    KeyCode code = e.IsBack()                                        ? KeyCode::ESCAPE
+                   : e.key == "Return"                               ? KeyCode::RETURN
+                   : e.key == "Space"                                ? KeyCode::SPACE
+                   : e.key == "F11"                                  ? KeyCode::F11
+                   : e.key == "Backspace" || e.key == "Delete"       ? KeyCode::BACKSPACE
+                   : e.key == "Left Shift" || e.key == "Right Shift" ? KeyCode::SHIFT
+                   : e.key.size() == 1 && e.key[0] >= 'A' && e.key[0] <= 'Z'
+                       ? static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (e.key[0] - 'A'))
+                       : KeyCode::NONE;
     if (code == KeyCode::NONE) return;
     if (e.down)
       input->InjectKeyDown(code);
     else
       input->InjectKeyUp(code);
+  };
+  sink.wheel = [](float notches) {
+    Runtime* rt = Runtime::Current();
+    if (InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr)
+      input->InjectWheel(notches);
   };
   sink.text = [](const std::string& utf8) {
     Runtime* rt = Runtime::Current();

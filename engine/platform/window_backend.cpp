@@ -32,8 +32,10 @@ extern "C" void scribball_wait_frame();
 #include "engine/platform/window_icon.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/render/gl_device.hpp"
+#include "engine/render/image_library.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/ui/fonts.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -42,11 +44,37 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+// The libraries the first frame and the icon open (fonts, pictures) load on a thread of
+// their own while the display and the GL driver start, which takes far longer; the first
+// use waits for them only if they are still loading. Joined when the window closes.
+class Preload {
+ public:
+  Preload() {
+#ifndef __EMSCRIPTEN__
+    thread_ = std::thread([] {
+      DesktopAllocations libraries;
+      Fonts::Library();
+      std::string error;
+      Images(error);
+    });
+#endif
+  }
+  ~Preload() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Preload(const Preload&) = delete;
+  Preload& operator=(const Preload&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 class WindowBackend : public Backend {
  public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool fullscreen,
-                std::chrono::steady_clock::time_point asked)
-      : asked_(asked),
+                std::chrono::steady_clock::time_point asked, std::unique_ptr<Preload> preload)
+      : preload_(std::move(preload)),
+        asked_(asked),
         window_(window),
         renderer_(renderer),
         gl_(std::move(gl)),
@@ -289,6 +317,11 @@ class WindowBackend : public Backend {
             PointerEvent::Phase::MOVED,
             FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0, true});
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        EmitWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                 : e.wheel.y));
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
@@ -335,6 +368,7 @@ class WindowBackend : public Backend {
     }
   }
 
+  std::unique_ptr<Preload> preload_;
   std::chrono::steady_clock::time_point asked_;  // when the window was asked for
   bool shown_ = false;                           // the first frame was presented
   SDL_Window* window_;
@@ -390,6 +424,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   const auto askedAt = std::chrono::steady_clock::now();
+  auto preload = std::make_unique<Preload>();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // With no session bus named, the bus library would start one (a dbus-launch process) for
   // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
@@ -427,7 +462,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
       return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), options.fullscreen,
-                                             askedAt);
+                                             askedAt, std::move(preload));
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -443,8 +478,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0)
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
-  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, options.fullscreen,
-                                         askedAt);
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, options.fullscreen, askedAt,
+                                         std::move(preload));
 }
 
 }  // namespace engine

@@ -35,7 +35,9 @@ bool HasSettings() {
 bool WriteJson(const fs::path& file, const Json& j, std::string& error) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  return engine::ReplaceFile(file, j.dump(1) + "\n", error);
+  if (!engine::ReplaceFile(file, j.dump(1) + "\n", error)) return false;
+  engine::RemoveStaleTemporaries(file);  // of saves killed part-way
+  return true;
 }
 
 // The progress keys of a level, in every mode, with the value each has when none is kept.

@@ -320,9 +320,9 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(be32(20), 160);
 }
 
-// The sound, picture and font libraries are opened when first used: a headless replay
-// loads none of them, and a screenshot of a level with text opens the picture and font
-// ones, not the sound.
+// The sound, picture, font and cipher libraries are opened when first used: a headless
+// replay loads none of them, and a screenshot of a level with text opens the picture and
+// font ones, not the sound.
 TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
   testing_support::EnvVar debug("LD_DEBUG", "files");
   auto loaded = [](const AppResult& r, const std::string& library) {
@@ -332,7 +332,7 @@ TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
       Run({"--headless", "--replay", (SourceAssets() / "solutions/Level1.json").string()});
   ASSERT_EQ(replay.exitCode, 0) << LastLine(replay.err);
   ASSERT_TRUE(loaded(replay, "libSDL2-2.0")) << "the loader said nothing of what it loads";
-  for (const char* library : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf"})
+  for (const char* library : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf", "libcrypto"})
     EXPECT_FALSE(loaded(replay, library)) << library;
 
   std::string png = File("shot.png");

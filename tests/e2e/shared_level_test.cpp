@@ -140,6 +140,8 @@ TEST_F(SharedLevelTest, AnImportRefusesFilesThatBreakARuleAndTakesUnprovenOnesAs
        "/proof/scene: the proof is not of this level"},
       {"a proof that does not finish", with([&](Json& j) { j["proof"]["events"] = Json::array(); }),
        1, "imported \"Ramp\": unproven, its proof does not finish it"},
+      {"a proof too long to replay", with([&](Json& j) { j["proof"]["settle"] = 40000; }), 1,
+       "its proof does not finish it: it is longer than ten minutes of play"},
       {"no proof", with([&](Json& j) { j.erase("proof"); }), 1,
        "imported \"Ramp\": unproven, it has no proof"},
   };

@@ -16,6 +16,8 @@
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
+#include "game/editor/level_editor.hpp"
+#include "game/editor/test_play.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
 #include "game/level/check_for_ball.hpp"
@@ -33,6 +35,8 @@ std::atomic<int> counter{0};
 }
 
 void ResetClassState() {
+  game::LevelEditor::Close();
+  game::TestPlay::Clear();
   game::EventManager::ResetForTests();
   game::GameManager::ResetForTests();
   game::TargetScore::ResetForTests();

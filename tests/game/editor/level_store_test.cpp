@@ -2,6 +2,8 @@
 // that holds only for the level as it was won, rename, duplicate and delete with their
 // progress, loading them as scenes by name, and playing one on the real playing screen.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,11 @@ class LevelStoreTest : public ::testing::Test {
 
 TEST_F(LevelStoreTest, SavesWholeFilesAndListsThem) {
   Save("Ramp", LevelWithBallAt(0));
+  // What a save killed part-way left goes with the next save.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  std::ofstream(store.folder() / ("Ramp.json.tmp-" + std::to_string(gone) + "-0")) << "{";
   Save("Ramp", LevelWithBallAt(1));  // over the old one, through a temporary of its own
   Save("Bridge", game::NewLevelScene());
   EXPECT_EQ(FilesIn(store.folder()), (std::vector<std::string>{"Bridge.json", "Ramp.json"}));
