@@ -58,9 +58,14 @@ void MeasureShape(const ShapeData& s, float& thickness, float& reach) {
 // as their thinnest shape; kinematic bodies and bullets against the thinnest dynamic one).
 bool WorldImpl::NeedsContinuousCollision(float dt) {
   spared_.clear();
+  fast_.clear();
   for (Rigidbody2D* rb : bodies) {
     BodyState& b = *rb->state_;
     b.continuous = b.spared = b.dirty = false;
+    b.travel = 0;
+    b.thickness = std::numeric_limits<float>::infinity();
+    b.round = true;
+    b.pieces = 0;
   }
   float thinnest = std::numeric_limits<float>::infinity();
   for (Collider2D* c : colliders) {
@@ -69,7 +74,9 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
     if (!st.sizeKnown) {
       st.thickness = std::numeric_limits<float>::infinity();
       st.reach = 0;
+      st.round = !st.shapes.empty();
       for (const ShapeData& s : st.shapes) {
+        st.round = st.round && s.kind == ShapeData::CIRCLE;
         float thickness = 0, reach = 0;
         MeasureShape(s, thickness, reach);
         st.thickness = std::min(st.thickness, thickness);
@@ -79,6 +86,12 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
       st.sizeKnown = true;
     }
     if (st.body->GetType() == b2_dynamicBody) thinnest = std::min(thinnest, st.thickness);
+    if (st.attached) {
+      BodyState& body = *st.attached->state_;
+      body.thickness = std::min(body.thickness, st.thickness);
+      body.round = body.round && st.round;
+      body.pieces += static_cast<int>(st.fixtures.size());
+    }
   }
   if (!std::isfinite(thinnest)) return false;  // nothing dynamic that could pass through
   bool any = false;
@@ -97,6 +110,7 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
         (b->GetLinearVelocity().Length() +
          std::fabs(b->GetAngularVelocity()) * (st.reach + b->GetLocalCenter().Length())) *
         dt;
+    if (st.attached) st.attached->state_->travel = std::max(st.attached->state_->travel, travel);
     if (!(travel <= 0.5f * passable)) {
       any = true;
       if (st.attached) st.attached->state_->continuous = true;
@@ -105,6 +119,7 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
   if (!any) return false;
   for (Rigidbody2D* rb : bodies) {
     BodyState& b = *rb->state_;
+    if (b.continuous) fast_.push_back(&b);
     if (b.body && b.body->GetType() == b2_dynamicBody && b.body->IsAwake() && !b.continuous &&
         !b.body->IsBullet()) {
       b.spared = true;
@@ -112,6 +127,22 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
     }
   }
   return true;
+}
+
+// A dynamic body that needs no continuous collision of its own, awake or not, of so many pieces
+// that an impact in the pass, which moves every piece, costs more than the regular solve's push.
+bool WorldImpl::SlowAndLarge(const BodyState& b) {
+  return b.body && b.body->GetType() == b2_dynamicBody && !b.body->IsBullet() && !b.continuous &&
+         b.pieces >= PhysicsWorld::kManyPieces;
+}
+
+// Whether one step of the two bodies toward each other can leave them overlapping so deeply that
+// the regular solve pushes them apart the wrong way: a circle's centre crossing the middle of
+// what it hits (a circle hitting anything), a corner crossing the middle of the thinner one.
+bool WorldImpl::MayPassThrough(const BodyState& a, const BodyState& b) {
+  const float depth = a.round || b.round ? 0.5f * (a.thickness + b.thickness)
+                                         : 0.5f * std::min(a.thickness, b.thickness);
+  return !(a.travel + b.travel <= depth);
 }
 
 // Box2D's continuous pass goes over every contact of the world once for each impact it finds,
@@ -123,7 +154,8 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
 // included) are disabled for the rest of the step once the regular solve has dealt with them
 // (Box2D's solve reports them before its continuous pass, and enables every contact again at
 // the next step). A fast ball's impact on a resting stroke keeps its continuous collision:
-// that contact stays in the pass.
+// that contact stays in the pass, unless the stroke has many pieces and the ball is too slow to
+// come out on the stroke's far side within a step (MayPassThrough): the regular solve stops it.
 bool WorldImpl::Spared(b2Contact* contact) const {
   const auto* ra =
       reinterpret_cast<Rigidbody2D*>(contact->GetFixtureA()->GetBody()->GetUserData().pointer);
@@ -131,7 +163,9 @@ bool WorldImpl::Spared(b2Contact* contact) const {
       reinterpret_cast<Rigidbody2D*>(contact->GetFixtureB()->GetBody()->GetUserData().pointer);
   const BodyState* a = ra ? ra->state_.get() : nullptr;
   const BodyState* b = rb ? rb->state_.get() : nullptr;
-  if ((a && a->continuous) || (b && b->continuous)) return false;
+  const bool fastA = a && a->continuous, fastB = b && b->continuous;
+  if (fastA && fastB) return false;
+  if (fastA || fastB) return a && b && SlowAndLarge(fastA ? *b : *a) && !MayPassThrough(*a, *b);
   return (a && a->spared) || (b && b->spared);
 }
 
@@ -142,7 +176,9 @@ void WorldImpl::SpareContactsOf(BodyState& body) {
 }
 
 void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
-  if (!solved_) {  // the step's collision pass, before its solve
+  // Box2D's collision pass, before its solve, reports its time when it ends (see Step): a step
+  // whose islands have no touching contacts reports no solved contact either.
+  if (!solved_ && world.GetProfile().collide < 0) {
     LeaveOutDeepHeapOverlap(contact);
     return;
   }
@@ -155,14 +191,15 @@ void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
 }
 
 void WorldImpl::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
-  if (spared_.empty()) return;
+  if (spared_.empty() && fast_.empty()) return;
   if (!solved_) {
     // The first island solved: no contact that touches nothing is in an island, so those of
-    // the spared bodies can go now; touching ones go as their island reports them.
+    // the spared and the fast bodies can go now; touching ones go as their island reports them.
     solved_ = true;
-    for (BodyState* b : spared_)
-      for (b2ContactEdge* e = b->body->GetContactList(); e; e = e->next)
-        if (!e->contact->IsTouching() && Spared(e->contact)) e->contact->SetEnabled(false);
+    for (const std::vector<BodyState*>* list : {&spared_, &fast_})
+      for (BodyState* b : *list)
+        for (b2ContactEdge* e = b->body->GetContactList(); e; e = e->next)
+          if (!e->contact->IsTouching() && Spared(e->contact)) e->contact->SetEnabled(false);
   }
   if (Spared(contact)) contact->SetEnabled(false);
   for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})

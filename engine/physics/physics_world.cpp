@@ -674,11 +674,14 @@ void WorldImpl::Step(float dt) {
   ThawNearFrozen();
   world.SetContinuousPhysics(NeedsContinuousCollision(dt));
   solved_ = false;
+  // Box2D writes the collision pass's time when the pass ends: until then PreSolve is that pass's.
+  const_cast<b2Profile&>(world.GetProfile()).collide = -1;
   world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
   changed_.insert(changed_.end(), released_.begin(), released_.end());
   released_.clear();
   solved_ = false;
   spared_.clear();
+  fast_.clear();
   for (auto& s : moved) {
     if (!s.rb->state_->body) continue;
     s.rb->state_->body->SetLinearVelocity(s.v);

@@ -63,6 +63,7 @@ class PhysicsWorld : public EngineSystem {
   static constexpr float kHeapOverlapDepth = 0.07f;  // half a stroke's width
   static constexpr int kHeapOverlapSteps = 25;
   static constexpr int kFreezeBodies = 16;
+  static constexpr int kManyPieces = 64;
 
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;

@@ -238,24 +238,24 @@ void EditorPanel::BuildLevelFields(engine::SceneObject* bottom) {
     if (editor().Edit(change)) Changed();
   };
   std::vector<Field> fields{
-      {"Countdown", "Seconds", [this] { return std::to_string(editor().doc().countdownSeconds()); },
+      {"Countdown", "Time", [this] { return std::to_string(editor().doc().countdownSeconds()); },
        [this, edit](int d) {
          int s = editor().doc().countdownSeconds() + d;
          edit([s](LevelDocument& doc) { return doc.SetCountdownSeconds(s); });
        }},
-      {"TwoStars", "2 stars at",
+      {"TwoStars", "2 stars",
        [this] { return std::to_string(editor().doc().starLevels()[0]) + " s"; },
        [this, edit](int d) {
          auto s = editor().doc().starLevels();
          edit([s, d](LevelDocument& doc) { return doc.SetStarLevels(s[0] + d, s[1]); });
        }},
-      {"ThreeStars", "3 stars at",
+      {"ThreeStars", "3 stars",
        [this] { return std::to_string(editor().doc().starLevels()[1]) + " s"; },
        [this, edit](int d) {
          auto s = editor().doc().starLevels();
          edit([s, d](LevelDocument& doc) { return doc.SetStarLevels(s[0], s[1] + d); });
        }},
-      {"Balls", "Balls in", [this] { return std::to_string(editor().doc().ballsNeeded()); },
+      {"Balls", "Balls", [this] { return std::to_string(editor().doc().ballsNeeded()); },
        [this, edit](int d) {
          int b = editor().doc().ballsNeeded() + d;
          edit([b](LevelDocument& doc) { return doc.SetBallsNeeded(b); });

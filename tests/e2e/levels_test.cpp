@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -399,6 +400,57 @@ TEST(LevelDesign, Level23ShowsItsHiddenSillBeforeAStrokeIsFinished) {
         for (auto& c : o["components"])
           if (c.value("type", "") == "SpriteRenderer") layer = c.value("sortingLayerName", "");
   EXPECT_EQ(layer, "Stuff");
+}
+
+// Every mover of every level moves on its own once its start delay is over: one placed at
+// an end of its track turned back at every step and stood still.
+TEST(LevelDesign, EveryMoverMovesOnItsOwn) {
+  TempDir scratch{"scribball-levels"};
+  for (int level : ShippedLevels()) {
+    const std::string name = "Level" + std::to_string(level);
+    json scene = ReadJson(SourceAssets() / "scenes" / (name + ".json"));
+    std::map<std::string, json> placed;  // each mover's name: where the level places it
+    float delay = 0;
+    for (auto& o : scene["objects"]) {
+      std::string prefab = o.value("prefab", "");
+      if (prefab != "HorizontalMover" && prefab != "VerticalMover") continue;
+      placed[o.value("name", prefab)] = o["transform"]["position"];
+      for (auto& c : o.value("components", json::array()))
+        delay = std::max(delay, c.value("delayStartTime", 0.0f));
+    }
+    if (placed.empty()) continue;
+    SCOPED_TRACE(name);
+    // How far each mover is from where it was placed, the given seconds after its start.
+    auto away = [&](float seconds) {
+      const int frames = static_cast<int>(60 * (delay + seconds));
+      fs::path idle =
+          scratch.Write("idle.json", R"({"format": "scribball-replay", "version": 1, "scene": ")" +
+                                         name + R"(", "outcome": "finished", "settle": )" +
+                                         std::to_string(frames) + R"(, "events": []})");
+      std::string dump = (scratch.path() / "dump.json").string();
+      fs::remove_all(scratch.path() / "data");
+      RunProgram(
+          testing_support::AppPath(SCRIBBALL_APP_PATH),
+          {"--data-dir", (scratch.path() / "data").string(), "--assets", SourceAssets().string(),
+           "--headless", "--replay", idle.string(), "--dump", dump});
+      json state = ReadJson(dump);
+      std::map<std::string, float> distance;
+      for (auto& s : state["scenes"])
+        for (auto& o : s["objects"]) {
+          auto it = placed.find(o.value("name", ""));
+          if (it == placed.end()) continue;
+          json now = o["transform"]["position"], at = it->second;
+          distance[it->first] = std::hypot(now[0].get<float>() - at[0].get<float>(),
+                                           now[1].get<float>() - at[1].get<float>());
+        }
+      return distance;
+    };
+    // Two moments, so that a mover back at its start after a round trip is not taken for
+    // one that stands.
+    auto early = away(0.7f), late = away(1.3f);
+    for (auto& [mover, at] : placed)
+      EXPECT_GT(std::max(early[mover], late[mover]), 0.25f) << mover << " does not move";
+  }
 }
 
 }  // namespace

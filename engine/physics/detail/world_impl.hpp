@@ -54,6 +54,11 @@ struct BodyState {
   // (see WorldImpl::Spared); dirty: some of those contacts were updated again by the pass.
   bool continuous = false;
   bool spared = false, dirty = false;
+  // This step's: the farthest any of its colliders moves, the thinnest of them (skin
+  // included), and whether every one of them is round (circles only).
+  float travel = 0, thickness = 0;
+  bool round = true;
+  int pieces = 0;  // fixtures
   // Asleep heaps set aside (heap_freezing.cpp): the frozen group the body is in (-1: none),
   // and at how many looks in a row it was found asleep.
   int frozenGroup = -1;
@@ -89,6 +94,7 @@ struct ColliderState {
   // skin) reach from the body's origin.
   bool sizeKnown = false;
   float thickness = 0, reach = 0;
+  bool round = false;  // circles only
 };
 
 class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
@@ -159,6 +165,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   bool Spared(b2Contact* contact) const;
+  static bool SlowAndLarge(const BodyState& b);
+  static bool MayPassThrough(const BodyState& a, const BodyState& b);
   void LeaveOutDeepHeapOverlap(b2Contact* contact);
   void SpareContactsOf(BodyState& body);
   // Groups of non-static bodies (awake ones only, or all) joined by touching contacts: static
@@ -206,6 +214,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   bool bodyOrderDirty_ = true;
   std::vector<Rigidbody2D*> writeOrder_;
   std::vector<BodyState*> spared_;  // this step's spared bodies
+  std::vector<BodyState*> fast_;    // and those that need continuous collision
   bool solved_ = false;             // the step's regular solve has reported
   std::map<PairKey, Pair> pairs_;
   std::vector<PairKey> changed_;

@@ -322,35 +322,75 @@ TEST(RigidbodyTest, NeitherASpinningBallNorAStrokesThinPiecesTurnOnContinuousCol
   EXPECT_TRUE(physics->continuousLastStep()) << "faster than half the stroke's width";
 }
 
+namespace {
+
+// A wavy stroke of `count` points `step` apart (a wave `amplitude` high, of `frequency` per
+// unit) lying across two posts at plus and minus `post`, with a mass of a unit a point.
+SceneObject* WavyStrokeOnPosts(World& w, int count, float step, float amplitude, float frequency,
+                               float post) {
+  w.Box("Floor", {0, -4}, {20, 1});
+  w.Box("Left post", {-post, -1.5f}, {0.4f, 3});
+  w.Box("Right post", {post, -1.5f}, {0.4f, 3});
+  std::vector<Vector2> centre;
+  const float from = -0.5f * step * static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    const float x = from + step * static_cast<float>(i);
+    centre.emplace_back(x, amplitude * std::sin(frequency * x));
+  }
+  SceneObject* stroke = w.Object("Stroke", {0, 0.3f});
+  stroke->AddComponent<Rigidbody2D>()->SetMass(static_cast<float>(count));
+  stroke->AddComponent<PolygonCollider2D>()->SetPoints(StrokeOutline(centre));
+  return stroke;
+}
+
+// Balls in a row at height y, thrown straight down at `speed`, continuous collision on.
+std::vector<SceneObject*> FastBalls(World& w, int count, float x, float apart, float y,
+                                    float speed) {
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < count; ++i) {
+    SceneObject* ball =
+        w.Ball(fmt::format("Ball{}", i), {x + apart * static_cast<float>(i), y}, 0.3f);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    body->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
+    body->SetVelocity({0, -speed});
+    balls.push_back(ball);
+  }
+  return balls;
+}
+
+}  // namespace
+
 // A stroke of many pieces that lies still keeps out of the continuous pass, which a fast
 // ball's steps run: the ball still does not pass through it.
 TEST(RigidbodyTest, AFastBallDoesNotPassThroughAStrokeOfManyPiecesAtRest) {
   World w;
-  w.Box("Floor", {0, -4}, {20, 1});
-  w.Box("Left post", {-3.8f, -1.5f}, {0.4f, 3});
-  w.Box("Right post", {3.8f, -1.5f}, {0.4f, 3});
-  // A wavy stroke lying across the posts.
-  std::vector<Vector2> centre;
-  for (int i = 0; i < 80; ++i) {
-    const float x = -4 + 0.1f * static_cast<float>(i);
-    centre.emplace_back(x, 0.15f * std::sin(3 * x));
-  }
-  SceneObject* stroke = w.Object("Stroke", {0, 0.3f});
-  stroke->AddComponent<Rigidbody2D>()->SetMass(80);
-  stroke->AddComponent<PolygonCollider2D>()->SetPoints(StrokeOutline(centre));
+  SceneObject* stroke = WavyStrokeOnPosts(w, 80, 0.1f, 0.15f, 3, 3.8f);
   ASSERT_GE(stroke->GetComponent<PolygonCollider2D>()->pieces().size(), 16u);
   w.Step(20);  // lands on the posts, still awake
-  std::vector<SceneObject*> balls;
-  for (int i = 0; i < 3; ++i) {
-    SceneObject* ball = w.Ball(fmt::format("Ball{}", i), {-2.5f + 2.2f * i, 3}, 0.3f);
-    auto* body = ball->GetComponent<Rigidbody2D>();
-    body->SetCollisionDetectionMode(CollisionDetectionMode2D::CONTINUOUS);
-    body->SetVelocity({0, -150});
-    balls.push_back(ball);
-  }
+  std::vector<SceneObject*> balls = FastBalls(w, 3, -2.5f, 2.2f, 3, 150);
   w.Step(2);
   EXPECT_TRUE(w.h->GetSystem<PhysicsWorld>()->continuousLastStep());
   w.Step(30);
   for (SceneObject* ball : balls)
     EXPECT_GT(ball->transform()->position().y, stroke->transform()->position().y) << ball->name;
+}
+
+// A stroke of hundreds of pieces that lies still sits the continuous pass out even against a
+// fast ball (advancing it to each impact moves every piece) while the ball is too slow to come
+// out on its far side within a step, and takes part when it is faster: no ball passes through.
+TEST(RigidbodyTest, AFastBallDoesNotPassThroughAStrokeOfHundredsOfPiecesAtRest) {
+  for (float speed : {15.0f, 150.0f}) {
+    SCOPED_TRACE(speed);
+    World w;
+    SceneObject* stroke = WavyStrokeOnPosts(w, 400, 0.0215f, 0.12f, 9, 4.2f);
+    ASSERT_GE(stroke->GetComponent<PolygonCollider2D>()->pieces().size(),
+              static_cast<size_t>(PhysicsWorld::kManyPieces));
+    w.Step(20);
+    std::vector<SceneObject*> balls = FastBalls(w, 5, -3, 1.5f, 1.2f, speed);
+    w.Step(2);
+    EXPECT_TRUE(w.h->GetSystem<PhysicsWorld>()->continuousLastStep());
+    w.Step(30);
+    for (SceneObject* ball : balls)
+      EXPECT_GT(ball->transform()->position().y, stroke->transform()->position().y) << ball->name;
+  }
 }
