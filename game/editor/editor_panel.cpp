@@ -322,6 +322,14 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
            edit([name, s](LevelDocument& doc) { return doc.SetKeyTakesStrokes(name, s); });
          },
          true});
+    fields.push_back(
+        {"DoorGoal", "Doors",
+         [this, name] { return editor().doc().KeyClosesDoors(name) ? "Close" : "Open"; },
+         [this, edit, name](int) {
+           bool c = !editor().doc().KeyClosesDoors(name);
+           edit([name, c](LevelDocument& doc) { return doc.SetKeyClosesDoors(name, c); });
+         },
+         true});
   }
   if (id == "gate" && !paired) {
     fields.push_back({"Link", "Out",
