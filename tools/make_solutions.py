@@ -43,17 +43,17 @@ SOLUTIONS = {
     "Level4": [(30, [(0.9, -0.33), (-1.7, -1.5)], 15)],
     # A ramp from the post down to the cyan gate.
     "Level5": [(30, [(-2.25, -0.9), (-1.55, -1.1), (1.3, -4.32)], 15)],
-    # Once the hidden step shows: a ramp resting on it and on the cup's rim (placed so that it
-    # is no answer to Level 9, whose ball waits for the first stroke; so are Levels 24 and 28).
-    "Level6": [(150, [(1.31, -0.49), (-1.64, -2.99)], 15)],
+    # Once the hidden step shows: a long ramp from the right wall, where the ball drops, resting
+    # on the step and on the cup's rim.
+    "Level6": [(100, [(2.4, -0.7), (-1.3, -3.0)], 15)],
     # Under the ferry's far end, from the wall bracket down onto the cup's rim.
     "Level7": [(30, [(2.45, 0.0), (0.75, -1.85)], 15)],
     # The ramp drawn from the cup's end, so it begins outside the no-drawing zone.
     "Level8": [(30, [(1.6, -2.4), (-0.3, -0.3), (-0.8, -0.28)], 15)],
     # Gravity up: a stroke that rests under the hanger and rises under the fin to the switch.
     "Level9": [(30, [(-2.45, 2.05), (1.7, 2.8)], 15)],
-    # A short line dropped on the key that only a stroke works.
-    "Level10": [(30, [(-2.3, 2.8), (-1.5, 2.8)], 15)],
+    # A short line slid in under the hood onto the key that only a stroke works.
+    "Level10": [(30, [(-1.0, 2.55), (-2.3, 2.55)], 15)],
     # From the wall bracket down over the low post to the first invert switch.
     "Level11": [(30, [(2.45, -0.9), (0.6, -2.75)], 15)],
     # From the post back under the start ledge, over the kerb to the orange gate.

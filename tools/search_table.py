@@ -4,7 +4,8 @@
     tools/search_table.py [--check]
 
 Reads docs/levels/search/<level>.json (the levels as they stand, written by
-`stroke_search --record docs/levels/search`) and docs/levels/search/before/<level>.json
+`stroke_search --record docs/levels/search`; an optional "note" in a record is shown under
+its table) and docs/levels/search/before/<level>.json
 (the same figures kept from before the levels were tuned with the search) and writes
 docs/levels/search.md: one table of each. --check writes nothing and fails when the file
 is not what the records give.
@@ -66,6 +67,9 @@ def table(title, rows, text):
     lines += [row(r) for r in rows]
     searches = sorted({r.get("search", "") for r in rows})
     lines += ["", "Searched with: " + "; ".join(f"`{s}`" for s in searches), ""]
+    notes = [f"- {r['level']}: {r['note']}" for r in rows if r.get("note")]
+    if notes:
+        lines += notes + [""]
     return lines
 
 

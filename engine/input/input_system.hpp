@@ -13,9 +13,9 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "engine/core/math.hpp"
 #include "engine/core/runtime.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
@@ -238,24 +239,24 @@ void EditorPanel::BuildLevelFields(engine::SceneObject* bottom) {
     if (editor().Edit(change)) Changed();
   };
   std::vector<Field> fields{
-      {"Countdown", "Seconds", [this] { return std::to_string(editor().doc().countdownSeconds()); },
+      {"Countdown", "Time", [this] { return std::to_string(editor().doc().countdownSeconds()); },
        [this, edit](int d) {
          int s = editor().doc().countdownSeconds() + d;
          edit([s](LevelDocument& doc) { return doc.SetCountdownSeconds(s); });
        }},
-      {"TwoStars", "2 stars at",
+      {"TwoStars", "2 stars",
        [this] { return std::to_string(editor().doc().starLevels()[0]) + " s"; },
        [this, edit](int d) {
          auto s = editor().doc().starLevels();
          edit([s, d](LevelDocument& doc) { return doc.SetStarLevels(s[0] + d, s[1]); });
        }},
-      {"ThreeStars", "3 stars at",
+      {"ThreeStars", "3 stars",
        [this] { return std::to_string(editor().doc().starLevels()[1]) + " s"; },
        [this, edit](int d) {
          auto s = editor().doc().starLevels();
          edit([s, d](LevelDocument& doc) { return doc.SetStarLevels(s[0], s[1] + d); });
        }},
-      {"Balls", "Balls in", [this] { return std::to_string(editor().doc().ballsNeeded()); },
+      {"Balls", "Balls", [this] { return std::to_string(editor().doc().ballsNeeded()); },
        [this, edit](int d) {
          int b = editor().doc().ballsNeeded() + d;
          edit([b](LevelDocument& doc) { return doc.SetBallsNeeded(b); });
@@ -319,6 +320,14 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
          [this, edit, name](int) {
            bool s = !editor().doc().KeyTakesStrokes(name);
            edit([name, s](LevelDocument& doc) { return doc.SetKeyTakesStrokes(name, s); });
+         },
+         true});
+    fields.push_back(
+        {"DoorGoal", "Doors",
+         [this, name] { return editor().doc().KeyClosesDoors(name) ? "Close" : "Open"; },
+         [this, edit, name](int) {
+           bool c = !editor().doc().KeyClosesDoors(name);
+           edit([name, c](LevelDocument& doc) { return doc.SetKeyClosesDoors(name, c); });
          },
          true});
   }

@@ -355,8 +355,23 @@ bool LevelDocument::ToggleKeyDoor(const std::string& key, const std::string& doo
     if (i < states.size()) states.erase(states.begin() + static_cast<long>(i));
     return true;
   }
+  // A new door goes the way the key's other doors go.
+  states.push_back(!states.empty() && states[0] == "CLOSING" ? "CLOSING" : "OPENING");
   doors.push_back(door);
-  states.push_back("OPENING");
+  return true;
+}
+
+bool LevelDocument::KeyClosesDoors(const std::string& key) const {
+  const Json* o = Find(key);
+  const Json* states = o ? ComponentField(*o, "KeyOfDoor", "doorGoalStates") : nullptr;
+  return states && !states->empty() && (*states)[0] == "CLOSING";
+}
+
+bool LevelDocument::SetKeyClosesDoors(const std::string& key, bool closes) {
+  Json* o = FindMutable(key);
+  if (!o || DoorsOf(key).empty()) return false;
+  for (auto& state : ComponentOf(*o, "KeyOfDoor")["doorGoalStates"])
+    state = closes ? "CLOSING" : "OPENING";
   return true;
 }
 

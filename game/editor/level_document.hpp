@@ -79,6 +79,9 @@ class LevelDocument {
   std::vector<std::string> DoorsOf(const std::string& key) const;
   // Links a key to a door (the door opens when the key is taken), or unlinks them.
   bool ToggleKeyDoor(const std::string& key, const std::string& door);
+  // Whether the key closes its doors (they open otherwise).
+  bool KeyClosesDoors(const std::string& key) const;
+  bool SetKeyClosesDoors(const std::string& key, bool closes);
   // Whether the key answers strokes rather than the ball.
   bool KeyTakesStrokes(const std::string& key) const;
   bool SetKeyTakesStrokes(const std::string& key, bool strokes);

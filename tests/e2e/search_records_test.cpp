@@ -39,13 +39,6 @@ json ReadJson(const fs::path& file) {
   return json::parse(in, nullptr, false);
 }
 
-std::vector<int> RecordedLevels() {
-  std::vector<int> levels;
-  for (int n : testing_support::ShippedLevels())
-    if (fs::exists(kRecords / ("Level" + std::to_string(n) + ".json"))) levels.push_back(n);
-  return levels;
-}
-
 class SearchRecordsTest : public ::testing::TestWithParam<int> {
  protected:
   std::string Level() const { return "Level" + std::to_string(GetParam()); }
@@ -66,6 +59,7 @@ class SearchRecordsTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SearchRecordsTest, TheSampleFinishesOnlyWhatTheRecordSays) {
+  if (!fs::exists(kRecords / (Level() + ".json"))) GTEST_SKIP() << Level() << " has no record";
   json record = ReadJson(kRecords / (Level() + ".json"));
   ASSERT_TRUE(record.is_object()) << Level() << ": the record is no JSON object";
   ASSERT_TRUE(record.contains("sample") && record["sample"].is_array()) << Level();
@@ -100,9 +94,9 @@ TEST_P(SearchRecordsTest, TheSampleFinishesOnlyWhatTheRecordSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, SearchRecordsTest, ::testing::ValuesIn(RecordedLevels()),
+INSTANTIATE_TEST_SUITE_P(Recorded, SearchRecordsTest,
+                         ::testing::ValuesIn(testing_support::ShippedLevels()),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SearchRecordsTest);
 
 }  // namespace
 #endif

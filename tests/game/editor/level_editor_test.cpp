@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
             "door kind",
             [](auto& d, auto& f) { return d.SetDoorType(f.door, game::DoorType::UP_TO_DOWN); }},
         EditCase{"key link", [](auto& d, auto& f) { return d.ToggleKeyDoor(f.key, f.door); }},
+        EditCase{"key closes its doors",
+                 [](auto& d, auto& f) {
+                   return d.ToggleKeyDoor(f.key, f.door) && d.SetKeyClosesDoors(f.key, true);
+                 }},
         EditCase{"key taken by lines",
                  [](auto& d, auto& f) { return d.SetKeyTakesStrokes(f.key, true); }},
         EditCase{"gate link",
