@@ -71,8 +71,8 @@ std::string LastLine(const fs::path& file) {
   return text.empty() ? "the replay stopped without a word" : text;
 }
 
-bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine::Json& scene,
-                const engine::Json& proof, std::string& why) {
+bool CheckProof(const fs::path& program, const fs::path& assetsDir, const std::string& name,
+                const engine::Json& scene, const engine::Json& proof, std::string& why) {
   try {
     Replay replay = ReplayFile::Parse(proof.dump(), "proof");
     if (replay.outcome != engine::PlayOutcome::FINISHED) {
@@ -112,7 +112,7 @@ bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = 0;
-  int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     why = "the game could not be started to replay it";
@@ -140,13 +140,15 @@ bool CheckProof(const fs::path& assetsDir, const std::string& name, const engine
 
 }  // namespace
 
-void InstallProofChecker(const fs::path& assetsDir) {
+void InstallProofChecker(const fs::path& assetsDir, const fs::path& program) {
 #ifndef __EMSCRIPTEN__
-  game::SetProofChecker(
-      [assetsDir](const std::string& name, const engine::Json& scene, const engine::Json& proof,
-                  std::string& why) { return CheckProof(assetsDir, name, scene, proof, why); });
+  game::SetProofChecker([assetsDir, program](const std::string& name, const engine::Json& scene,
+                                             const engine::Json& proof, std::string& why) {
+    return CheckProof(program, assetsDir, name, scene, proof, why);
+  });
 #else
   (void)assetsDir;
+  (void)program;
 #endif
 }
 

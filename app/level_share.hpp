@@ -14,9 +14,10 @@ namespace app {
 
 struct Options;
 
-// Installs the proof checker for this run: replays through this program's own executable
-// with the given assets folder.
-void InstallProofChecker(const std::filesystem::path& assetsDir);
+// Installs the proof checker for this run: replays through the game's executable (this
+// program's own unless another is named) with the given assets folder.
+void InstallProofChecker(const std::filesystem::path& assetsDir,
+                         const std::filesystem::path& program = "/proc/self/exe");
 
 // Exit statuses as run_loop.hpp's: 0 written, 2 refused.
 int ExportLevelFile(const Options& o, engine::Runtime& runtime, std::ostream& out,

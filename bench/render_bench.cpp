@@ -14,6 +14,14 @@
 
 namespace {
 
+// The headless backend makes its picture only when one is asked for; these benchmarks
+// measure the drawing itself, so they ask for every frame.
+engine::BackendOptions Screen() {
+  engine::BackendOptions o;
+  o.drawEveryFrame = true;
+  return o;
+}
+
 engine::RuntimeOptions Options() {
   engine::RuntimeOptions o;
   o.assetsDir = SCRIBBALL_SOURCE_ASSETS;
@@ -24,7 +32,7 @@ engine::RuntimeOptions Options() {
 void BM_DrawDemoFrame(benchmark::State& state) {
   auto ownedRt = engine::CreateRuntime(Options());
   engine::Runtime& rt = *ownedRt;
-  engine::HeadlessBackend backend({540, 960});
+  engine::HeadlessBackend backend(Screen());
   backend.Attach(rt);
   rt.LoadSceneNow("RenderDemo");
   rt.Frame(1.0f / 60);
@@ -37,7 +45,7 @@ BENCHMARK(BM_DrawDemoFrame)->Unit(benchmark::kMillisecond);
 void BM_DrawStroke(benchmark::State& state) {
   auto ownedRt = engine::CreateRuntime(Options());
   engine::Runtime& rt = *ownedRt;
-  engine::HeadlessBackend backend({540, 960});
+  engine::HeadlessBackend backend(Screen());
   backend.Attach(rt);
   rt.CreateObject("Camera")->AddComponent<engine::Camera>();
   auto* line = rt.CreateObject("Stroke")->AddComponent<engine::LineRenderer>();

@@ -153,14 +153,21 @@ bool HeadlessBackend::Draw(Runtime& runtime) {
   if (!image_) MakeImage();
   if (!target_->open()) return false;
   if (drawing->target() != target_.get()) drawing->SetTarget(target_, options_.drawEveryFrame);
-  if (gpu_) SDL_GL_MakeCurrent(gpu_->window, gpu_->gl.context);
   Screen::SetSize(options_.width, options_.height);
+  if (!gpu_) return drawing->Render(runtime);
+  // The GL driver keeps allocations made while it draws (its shader and state caches), as
+  // in the window.
+  DesktopAllocations driver;
+  SDL_GL_MakeCurrent(gpu_->window, gpu_->gl.context);
   return drawing->Render(runtime);
 }
 
 Picture HeadlessBackend::Capture(Runtime& runtime) {
   if (!Draw(runtime)) return {};
-  if (GlDevice* gl = target_->gl()) return gl->Read();
+  if (GlDevice* gl = target_->gl()) {
+    DesktopAllocations driver;  // its read-back buffers
+    return gl->Read();
+  }
   SDL_Surface* small = Downsample(image_->surface, supersample_);
   Picture p = ReadSurface(small);
   SDL_FreeSurface(small);
@@ -173,7 +180,14 @@ bool HeadlessBackend::SaveScreenshot(Runtime& runtime, const std::filesystem::pa
     error = "nothing to draw with (the backend is not attached)";
     return false;
   }
-  if (GlDevice* gl = target_->gl()) return SavePng(gl->Read(), file, error);
+  if (GlDevice* gl = target_->gl()) {
+    Picture picture;
+    {
+      DesktopAllocations driver;  // its read-back buffers
+      picture = gl->Read();
+    }
+    return SavePng(picture, file, error);
+  }
   SDL_Surface* small = Downsample(image_->surface, supersample_);
   bool ok = SavePng(small, file, error);
   SDL_FreeSurface(small);

@@ -71,9 +71,8 @@ class Preload {
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool software,
-                bool fullscreen, std::chrono::steady_clock::time_point asked,
-                std::unique_ptr<Preload> preload)
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, GlContext gl, bool fullscreen,
+                std::chrono::steady_clock::time_point asked, std::unique_ptr<Preload> preload)
       : preload_(std::move(preload)),
         asked_(asked),
         window_(window),
@@ -84,12 +83,10 @@ class WindowBackend : public Backend {
     fullscreen_.Set(fullscreen);
     sink_ = DefaultEventSink();
     last_ = SDL_GetPerformanceCounter();
-    if (software) {
-      // The software renderer snaps triangles to whole pixels: draw at twice the size
-      // into a texture and scale it down, as the headless backend does.
-      target_->beforeDraw = [this] { BeginSupersampled(); };
-      target_->afterDraw = [this] { EndSupersampled(); };
-    } else if (gl_.context) {
+    // SDL's renderer draws the frame at its own size, the software one too: drawn at twice
+    // the size and scaled down, as pictures are, it spent most of a frame on an empty
+    // level; the feathered rims keep its edges smooth.
+    if (gl_.context) {
       // The GL driver keeps allocations made while it draws (its shader and state caches).
       target_->beforeDraw = [this] { drawing_.emplace(); };
       target_->afterDraw = [this] { drawing_.reset(); };
@@ -100,7 +97,6 @@ class WindowBackend : public Backend {
     DesktopAllocations desktop;
     DestroyGlContext(window_, gl_);
     target_->Close();
-    if (big_) SDL_DestroyTexture(big_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -229,29 +225,6 @@ class WindowBackend : public Backend {
   }
 
  private:
-  void BeginSupersampled() {
-    if (target_->dry()) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (!big_ || bigW_ != w || bigH_ != h) {
-      if (big_) SDL_DestroyTexture(big_);
-      big_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                               w * kSupersample, h * kSupersample);
-      bigW_ = w;
-      bigH_ = h;
-      if (big_) SDL_SetTextureScaleMode(big_, SDL_ScaleModeLinear);
-    }
-    if (big_ && SDL_SetRenderTarget(renderer_, big_) == 0)
-      SDL_RenderSetScale(renderer_, kSupersample, kSupersample);
-  }
-
-  void EndSupersampled() {
-    if (!big_ || target_->dry()) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetScale(renderer_, 1, 1);
-    SDL_RenderCopy(renderer_, big_, nullptr, nullptr);
-  }
-
   // The drawing's size in pixels.
   void OutputSize(int& w, int& h) const {
     if (gl_.context)
@@ -401,8 +374,6 @@ class WindowBackend : public Backend {
   SDL_Window* window_;
   SDL_Renderer* renderer_;  // null on the GL path
   GlContext gl_;
-  SDL_Texture* big_ = nullptr;
-  int bigW_ = 0, bigH_ = 0;
   std::shared_ptr<RenderTarget> target_;
   std::optional<DesktopAllocations> drawing_;  // held while the GL path draws a frame
   WindowFullscreen fullscreen_;
@@ -453,12 +424,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scribball_files_chosen() {
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   const auto askedAt = std::chrono::steady_clock::now();
-  auto preload = std::make_unique<Preload>();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // With no session bus named, the bus library would start one (a dbus-launch process) for
   // SDL's screen-saver and input-method calls: there is no desktop to talk to then.
   if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 #endif
+  // Started once the environment is set: the libraries read it while they load.
+  auto preload = std::make_unique<Preload>();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -490,8 +462,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     if (gl.context) {
       SDL_GL_SetSwapInterval(1);
       Log::Info("drawing with the GL path: " + gl.description);
-      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), false,
-                                             options.fullscreen, askedAt, std::move(preload));
+      return std::make_unique<WindowBackend>(window, nullptr, std::move(gl), options.fullscreen,
+                                             askedAt, std::move(preload));
     }
     Log::Info("drawing with SDL's renderer: " + why);
   }
@@ -505,13 +477,10 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     return nullptr;
   }
   SDL_RendererInfo info{};
-  bool software = false;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) {
-    software = std::string(info.name) == "software";
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
     Log::Info(std::string("drawing with the ") + info.name + " renderer");
-  }
-  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, software,
-                                         options.fullscreen, askedAt, std::move(preload));
+  return std::make_unique<WindowBackend>(window, renderer, GlContext{}, options.fullscreen, askedAt,
+                                         std::move(preload));
 }
 
 }  // namespace engine

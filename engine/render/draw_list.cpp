@@ -86,6 +86,11 @@ void DrawList::AddTriangle(int a, int b, int c) {
   batches_.back().indexCount += 3;
 }
 
+void DrawList::AddRimTriangle(int a, int b, int c) {
+  if (!deferRim_) return AddTriangle(a, b, c);
+  rimIndices_.insert(rimIndices_.end(), {a, b, c});
+}
+
 void DrawList::Rim(std::span<const Vector2> outline) {
   // outline has positive shoelace area; its vertices were added last, in order.
   if (feather_ <= 0) return;
@@ -216,8 +221,8 @@ void DrawList::Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float
     if (prevIn >= 0) {
       AddTriangle(c, prevIn, in);
       if (out >= 0) {
-        AddTriangle(prevIn, prevOut, out);
-        AddTriangle(prevIn, out, in);
+        AddRimTriangle(prevIn, prevOut, out);
+        AddRimTriangle(prevIn, out, in);
       }
     }
     prevIn = in;
@@ -270,6 +275,11 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     return;
   }
   if (closed && pts.size() < 3) closed = false;
+  // The band's solid triangles first and its feathered rim after them, in one run each
+  // (what SDL's renderer draws without and with blending); a rim blended over its own band
+  // gives the band's colour.
+  rimIndices_.clear();
+  deferRim_ = true;
 
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
@@ -354,10 +364,10 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
       int flb = AddVertex(b.p + ob * (b.h + feather_), Transparent(b.c));
       int frb = AddVertex(b.p - ob * (b.h + feather_), Transparent(b.c));
       int fra = AddVertex(a.p - oa * (a.h + feather_), Transparent(a.c));
-      AddTriangle(la, fla, flb);
-      AddTriangle(la, flb, lb);
-      AddTriangle(ra, rb, frb);
-      AddTriangle(ra, frb, fra);
+      AddRimTriangle(la, fla, flb);
+      AddRimTriangle(la, flb, lb);
+      AddRimTriangle(ra, rb, frb);
+      AddRimTriangle(ra, frb, fra);
     }
   }
   for (size_t j = 0; j < n; ++j) {
@@ -377,6 +387,9 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const f
     else
       Fan(pts[j].p, pts[j].h, jt.in, jt.out, jt.turn, pts[j].c);
   }
+  deferRim_ = false;
+  indices_.insert(indices_.end(), rimIndices_.begin(), rimIndices_.end());
+  batches_.back().indexCount += rimIndices_.size();
 }
 
 void DrawList::TexturedQuad(const TargetTexture* texture, const Vector2 corners[4],
@@ -443,12 +456,33 @@ void DrawList::Flush(RenderTarget& target) {
   if (GlDevice* gl = target.gl()) {
     gl->Draw(*this);
   } else if (SDL_Renderer* renderer = target.renderer(); renderer && !indices_.empty()) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    auto draw = [&](const TargetTexture* texture, size_t first, size_t count, bool blend) {
+      SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(renderer, texture ? texture->sdl : nullptr, vertices_.data(),
+                         static_cast<int>(vertices_.size()), indices_.data() + first,
+                         static_cast<int>(count));
+    };
+    // Opaque triangles are drawn without blending, which gives the same pixels: SDL's
+    // software renderer then fills them in place, where it blends each blended triangle
+    // through an image of its own.
+    auto opaque = [&](size_t i) {
+      return vertices_[indices_[i]].color.a == 255 && vertices_[indices_[i + 1]].color.a == 255 &&
+             vertices_[indices_[i + 2]].color.a == 255;
+    };
     for (const Batch& b : batches_) {
       if (b.indexCount == 0) continue;
-      SDL_RenderGeometry(renderer, b.texture ? b.texture->sdl : nullptr, vertices_.data(),
-                         static_cast<int>(vertices_.size()), indices_.data() + b.firstIndex,
-                         static_cast<int>(b.indexCount));
+      if (b.texture) {
+        draw(b.texture, b.firstIndex, b.indexCount, true);
+        continue;
+      }
+      const size_t end = b.firstIndex + b.indexCount;
+      for (size_t i = b.firstIndex; i < end;) {
+        const bool solid = opaque(i);
+        size_t j = i + 3;
+        while (j < end && opaque(j) == solid) j += 3;
+        draw(nullptr, i, j - i, !solid);
+        i = j;
+      }
     }
   }
   Clear();

@@ -93,6 +93,9 @@ class DrawList {
  private:
   int AddVertex(Vector2 p, SDL_Color c, Vector2 uv = {0, 0});
   void AddTriangle(int a, int b, int c);
+  // A triangle of a band's feathered rim: held back while a band is made, to follow its
+  // solid triangles.
+  void AddRimTriangle(int a, int b, int c);
   void UseTexture(const TargetTexture* texture);
   // A rim from the closed outline (counter-clockwise in screen terms) outward.
   void Rim(std::span<const Vector2> outline);
@@ -104,6 +107,8 @@ class DrawList {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;
+  std::vector<int> rimIndices_;
+  bool deferRim_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,9 @@ std::optional<LevelFault> CheckComponents(const engine::Json& list, const std::s
     if (!Has(LevelComponents(), type->get<std::string>()))
       return LevelFault{at + "/type", "a level cannot hold a " +
                                           engine::Quoted(type->get<std::string>()) + " component"};
+    // A guide's line is drawn where its element says: its points are not the level's.
+    if (*type == "LineRenderer" && c.contains("positions"))
+      return LevelFault{at + "/positions", "a level cannot set a line's points"};
   }
   return std::nullopt;
 }
@@ -108,8 +111,9 @@ const std::vector<std::string>& LevelPrefabs() {
 }
 
 const std::vector<std::string>& LevelComponents() {
-  // Shapes and sizes, the level set-up's and the timer's settings, and each element's own
-  // behaviour. Not the engine's bodies, lines or texts: an element's body is its prefab's.
+  // Shapes and sizes, the level set-up's and the timer's settings, each element's own
+  // behaviour and the look of its guide line. Not the engine's bodies or texts: an
+  // element's body is its prefab's.
   static const std::vector<std::string> components{
       "SpriteRenderer",
       "BoxCollider2D",
@@ -130,6 +134,7 @@ const std::vector<std::string>& LevelComponents() {
       "AppearanceAdapter",
       "straightMove",
       "MotionGuide",
+      "LineRenderer",
       "RotateStuff",
       "RotatableStuff",
       "AreaChecker",

@@ -22,7 +22,7 @@ std::string OneLine(const std::string& name) {
     if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
     if (++characters == kMostShown) cut = i;
   }
-  return characters <= kMostShown ? name : name.substr(0, cut) + "\u2026";
+  return characters <= kMostShown ? name : name.substr(0, cut) + "…";
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/storage/file_replace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/editor/editor_panel.hpp"
 #include "game/editor/shared_level.hpp"
 #include "game/screens/menu_panel.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -64,7 +65,7 @@ PlayMode Mode() {
 }
 
 std::string Quoted(const std::string& name) {
-  return "\u201C" + name + "\u201D";
+  return "“" + name + "”";
 }
 
 // Drops the last whole UTF-8 character.
@@ -106,8 +107,14 @@ int UserLevelsPage::pageCount() const {
   return std::max(1, (static_cast<int>(levels_.size()) + 1 + perPage - 1) / perPage);
 }
 
-int UserLevelsPage::PageOf(const std::string& name) const {
+int UserLevelsPage::PageOf(const std::string& wanted) const {
   const int perPage = std::max(1, columns * rows);
+  std::string name = wanted;
+  if (name.empty() && !levels_.empty())
+    name = std::max_element(
+               levels_.begin(), levels_.end(),
+               [](const LevelEntry& a, const LevelEntry& b) { return a.modified < b.modified; })
+               ->name;
   for (size_t i = 0; i < levels_.size(); ++i)
     if (levels_[i].name == name) return static_cast<int>(i + 1) / perPage;
   return 0;
@@ -185,10 +192,14 @@ void UserLevelsPage::Say(const std::string& line) {
 }
 
 void UserLevelsPage::OpenEditor(const std::string& name) {
-  // Coming back from the editor opens this page again.
-  MenuPanel::reopenUserLevels = true;
-  if (!name.empty()) MenuPanel::lastUserLevel = name;
-  engine::Scenes::LoadScene("EditorScene");
+  // Leaving the editor comes back to this page, on the level's tile.
+  // A new level has its name once saved: the page opens where the newest level is.
+  EditorPanel::leave = [name] {
+    MenuPanel::reopenUserLevels = true;
+    MenuPanel::lastUserLevel = name;
+    engine::Scenes::LoadScene("MenuScene");
+  };
+  EditorPanel::OpenLevel(name);
 }
 
 void UserLevelsPage::ButtonNewLevel() {
@@ -362,7 +373,7 @@ void UserLevelsPage::ButtonKeepBoth() {
 
 void UserLevelsPage::Import(bool replace) {
   CloseWindows();
-  Say("Checking " + Quoted(pendingName_) + "\u2026");
+  Say("Checking " + Quoted(pendingName_) + "…");
   importQueued_ = true;
   replaceQueued_ = replace;
 }

@@ -70,7 +70,7 @@ class UserLevelsPage : public engine::Component {
   void ShowPage(int page);
   int pageCount() const;
   int page() const { return page_; }
-  // The page on which a level's tile is, 0 when it is not here.
+  // The page on which a level's tile is (empty: the newest level's), 0 when it is not here.
   int PageOf(const std::string& name) const;
   // A shared level file handed to the game: imported, or a question first.
   void ImportFile(const std::string& path);

@@ -95,6 +95,9 @@ TEST_F(LevelStoreTest, RefusesNamesAndScenesALevelCannotHave) {
   plainObject["objects"].push_back({{"name", "Camera"}});
   Json layer = game::NewLevelScene();
   layer["objects"][4]["layer"] = "Drawing";
+  Json linePoints = game::NewLevelScene();
+  linePoints["objects"][4]["components"] =
+      Json::array({{{"type", "LineRenderer"}, {"positions", Json::array()}}});
   Json noScreen = game::NewLevelScene();
   noScreen["objects"].erase(1);
   struct Case {
@@ -110,6 +113,7 @@ TEST_F(LevelStoreTest, RefusesNamesAndScenesALevelCannotHave) {
       {"x", foreignKind, "/objects/4/components/0/type: a level cannot hold a \"Rigidbody2D\""},
       {"x", plainObject, "/objects/6: a level's objects are the game's elements"},
       {"x", layer, "/objects/4/layer: a level's objects cannot set \"layer\""},
+      {"x", linePoints, "/objects/4/components/0/positions: a level cannot set a line's points"},
       {"x", noScreen, "/objects: a level needs one PlayingScreen"},
   };
   for (auto& c : cases) {
@@ -177,6 +181,23 @@ TEST_F(LevelStoreTest, RenameDuplicateAndDeleteCarryProofAndProgress) {
             (std::vector<std::string>{"Other.json", "Slope copy.json", "proofs",
                                       "proofs/Slope copy.json"}));
   EXPECT_FALSE(store.Delete("Slope", error));
+}
+
+// Every element the shipped levels use is one a level may hold: each shipped level, saved
+// as a level of the player's, is taken whole (the first three also show a tutorial,
+// which a level cannot hold).
+TEST_F(LevelStoreTest, EveryShippedLevelKeepsToTheLevelRules) {
+  for (int level = 1; level <= game::PlayingPanel::LastLevel(); ++level) {
+    std::string name = "Level" + std::to_string(level);
+    Json scene =
+        Json::parse(std::ifstream(testing_support::SourceAssets() / "scenes" / (name + ".json")));
+    std::string error;
+    bool saved = store.Save(name, scene, error);
+    EXPECT_EQ(saved, level > 3) << error;
+    if (saved) {
+      EXPECT_EQ(harness.LoadScene(LevelStore::SceneName(name)), "") << name;
+    }
+  }
 }
 
 TEST_F(LevelStoreTest, NamesAreMadeSafeAndFree) {

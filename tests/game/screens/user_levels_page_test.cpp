@@ -135,6 +135,8 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   SaveLevel("Ramp", "Level3");
   OpenMyLevels();
   Choose("Ramp");
+  Step(12);  // the window eases in
+  d->MaybeSave("my-levels-level-window");
   Click(kWindow + "DuplicateButton");
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Ramp", "Ramp 2"}));
 
@@ -151,7 +153,9 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Choose("Steep ramp");
   Click(kWindow + "DeleteButton");
   ASSERT_TRUE(Shown("Canvas/DeleteWindow"));
-  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete \u201CSteep ramp\u201D?");
+  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete “Steep ramp”?");
+  Step(12);
+  d->MaybeSave("my-levels-delete-question");
   Click("Canvas/DeleteWindow/Panel/CancelButton");
   EXPECT_TRUE(Store().Exists("Steep ramp"));
   Choose("Steep ramp");
@@ -164,6 +168,7 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Click(kWindow + "ExportButton");
   const auto file = d->harness.dataDir() / "shared" / "Ramp.json";
   EXPECT_EQ(Notice(), "Exported to " + file.string());
+  d->MaybeSave("my-levels-export-line");
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(SharedLevelFile::Parse(text, "Ramp.json", rt().resources()).name, "Ramp");
@@ -190,12 +195,14 @@ TEST_F(UserLevelsPageTest, ADroppedFileIsImportedAndOneOfATakenNameAsksFirst) {
   OpenMyLevels();
 
   Drop(gates);
-  EXPECT_EQ(Notice(), "Imported \u201CGates\u201D, not proven yet.");  // no proof to replay
+  EXPECT_EQ(Notice(), "Imported “Gates”, not proven yet.");  // no proof to replay
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
 
   const Json before = Store().Load("Ramp");
   Drop(ramp);
   ASSERT_TRUE(Shown("Canvas/ImportWindow"));
+  Step(12);
+  d->MaybeSave("my-levels-import-question");
   EXPECT_EQ(Store().Load("Ramp"), before);
   Click("Canvas/ImportWindow/Panel/CancelButton");
   EXPECT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
