@@ -97,7 +97,6 @@ class UserLevelsPage : public engine::Component {
   // The import starts the frame after its "Checking..." line is shown: its proof's replay
   // takes a moment.
   bool importQueued_ = false, replaceQueued_ = false;
-  int renameFrames_ = 0;
 };
 
 }  // namespace game
