@@ -58,7 +58,7 @@ std::optional<std::string> ShownTextOf(Runtime& runtime, const std::string& path
 namespace {
 void Answer(const std::optional<engine::Vector2>& at) {
   if (at)
-    EM_ASM({ Module.where = [ $0, $1 ]; }, at->x, at->y);
+    EM_ASM({ Module.where = Array.of($0, $1); }, at->x, at->y);
   else
     EM_ASM({ Module.where = null; });
 }
