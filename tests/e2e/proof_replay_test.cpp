@@ -3,7 +3,8 @@
 // proof plays headless over the following frames, and the game comes back to My levels
 // with the verdict. Only a proof that finishes that very level proves it; whatever the
 // verdict, the player's mode, progress and settings are as they were, byte for byte, and
-// the level store holds only the level and, when proven, its proof.
+// the level store holds only the level and, when proven, its proof; no advert shows for the
+// level's finish.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/adverts.hpp"
 #include "app/proof_replay.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/storage/settings_store.hpp"
@@ -99,8 +101,12 @@ TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChan
     game::GameManager::EnsureInstance();
     game::GameManager::instance->playMode = game::PlayMode::COUNTDOWN;
     game::MenuPanel::reopenUserLevels = true;
+    auto& ads = engine::ads::AdsSystem::Install(rt());
     ASSERT_EQ(d->harness.LoadScene("MenuScene"), "");
-    Run(3);
+    app::EnsureAdvertDrivers(rt());
+    Run(150);  // the adverts load
+    ASSERT_TRUE(framework::ZoDisplayAds::interstitialAd &&
+                framework::ZoDisplayAds::interstitialAd->IsLoaded());
     ASSERT_TRUE(Shown("Canvas/MyLevels"));
     engine::SettingsStore* store = rt().openedSettings();
     const auto before = Files(folder.path());
@@ -121,6 +127,10 @@ TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChan
     EXPECT_EQ(game::GameManager::instance->playMode, game::PlayMode::COUNTDOWN);
     EXPECT_EQ(rt().openedSettings(), store);
     EXPECT_FALSE(rt().GetSystem<engine::DrawingSystem>()->held());
+    // The level's finish asked for its advert, which does not show over My levels.
+    Run(30);
+    EXPECT_FALSE(ads.covering());
+    EXPECT_TRUE(ads.enabled());
 
     auto after = Files(folder.path());
     EXPECT_EQ(Json::parse(after["levels/Ramp.json"]), c.scene);
