@@ -1,8 +1,9 @@
 // The page's "My levels" and level editor at phone size, driven by touch alone: a shared
 // level file chosen in the file chooser is imported and its proof replayed in the page
 // (proven), kept over a reload and exported as a download; a new level is made in the
-// editor (an element placed by a tap and moved by a drag), test-played with a stroke,
-// saved, and after a reload it is listed and opens with the element where it was left.
+// editor (an element placed by a tap and moved by a drag, the goal dragged under the ball),
+// won in test play with a stroke, saved, and after a reload it is listed, proven, and opens
+// with the element where it was left.
 // The game is asked where its controls are (Module.where) and what they say
 // (Module.text), so the steps follow the layout wherever it puts them.
 import fs from "node:fs";
@@ -112,24 +113,37 @@ export async function myLevelsOnThePage(kit) {
   await shot(p, "17-editor-wall-placed");
   check(near(placed, await where(p, { x: -1.5, y: -1.5 }), 4) && selected,
     "a tap on the wall in the palette and one on the field place a wall there, selected");
-  await dragWorld(cdp, { x: -1.5, y: -1.5 }, { x: -0.5, y: -2.0 });
+  await dragWorld(cdp, { x: -1.5, y: -1.5 }, { x: 0.5, y: -1.0 });
   const moved = await where(p, "Level View/Wall 1");
   await shot(p, "18-editor-wall-moved");
-  check(near(moved, await where(p, { x: -0.5, y: -2.0 }), 4), "a drag moves the wall to where the finger left it");
+  check(near(moved, await where(p, { x: 0.5, y: -1.0 }), 4), "a drag moves the wall to where the finger left it");
+  await tap(E + "Bottom/Selection/Done");
+  // The goal dragged under the ball, which waits for the first stroke.
+  await dragWorld(cdp, { x: 1.5, y: -3.0 }, { x: -1.5, y: -3.0 });
   await tap(E + "Bottom/Selection/Done");
 
-  // 3. Test play: a stroke drawn under the waiting ball as a ramp towards the goal, then back.
+  // 3. Test play: a stroke drawn aside sets the ball falling into the goal; then back.
   await tap(E + "TopBar/Play", 800);
   const playing = await p.evaluate(() => Module.scene);
   check(playing.startsWith("levels/"), `Play test-plays the level (${playing})`);
   cdp = await context.newCDPSession(p);
-  await dragWorld(cdp, { x: -2.1, y: 1.7 }, { x: 1.2, y: -2.2 });
-  await p.waitForTimeout(4000);
-  const won = (await where(p, "PlayingScreen/Canvas/LevelCompletedWindow/Panel/MenuButton")) !== null;
-  await shot(p, "19-editor-test-play");
-  console.log(`the test play's ramp ${won ? "won" : "did not win"} the level`);
-  const menu = won ? "PlayingScreen/Canvas/LevelCompletedWindow/Panel/MenuButton" : "PlayingScreen/Canvas/TopBar/MenuButton";
-  await tap(menu, 800);
+  await dragWorld(cdp, { x: 0.6, y: 1.0 }, { x: 1.8, y: 0.8 });
+  await shot(p, "19a-editor-test-play-stroke");
+  const done = "PlayingScreen/Canvas/LevelCompletedWindow/Panel/MenuButton";
+  const won = await p.waitForFunction((o) => {
+    Module.ccall("scribball_where", null, ["string"], [o]);
+    return Module.where !== null;
+  }, done, { timeout: 8000 }).then(() => true, () => false);
+  await p.waitForTimeout(600);
+  await shot(p, "19b-editor-test-play-won");
+  check(won, "a stroke sets the ball going and it wins the level in test play");
+  // A finish brings the game's full-screen advert, as in the shipped levels: closed first.
+  const advert = await p.waitForFunction(() => {
+    Module.ccall("scribball_where", null, ["string"], ["Close"]);
+    return Module.where !== null;
+  }, null, { timeout: 8000 }).then(() => true, () => false);
+  if (advert) await tap("Close", 600);
+  await tap(won ? done : "PlayingScreen/Canvas/TopBar/MenuButton", 800);
   check(await sceneIs(p, "EditorScene"), "back from test play returns to the editor");
   await shot(p, "20-editor-back-from-test-play");
 
@@ -152,12 +166,13 @@ export async function myLevelsOnThePage(kit) {
   const names = [await textOf(p, M + "Tiles/UserLevel0/Name"), await textOf(p, M + "Tiles/UserLevel1/Name")];
   check(names.includes("My level") && names.includes("Ramp"), `My levels lists both (${names.join(", ")})`);
   const mine = names.indexOf("My level"), ramp = names.indexOf("Ramp");
+  check((await textOf(p, M + "Tiles/UserLevel" + mine + "/Proof")) === "Proven", "the level won in test play is proven");
   await tap(M + "Tiles/UserLevel" + mine);
   await tap("Canvas/LevelWindow/Panel/EditButton", 800);
   check(await sceneIs(p, "EditorScene"), "its Edit opens the editor");
   await p.waitForTimeout(400);
   await shot(p, "22-editor-reopened");
-  check(near(await where(p, "Level View/Wall 1"), await where(p, { x: -0.5, y: -2.0 }), 4),
+  check(near(await where(p, "Level View/Wall 1"), await where(p, { x: 0.5, y: -1.0 }), 4),
     "the level opens with the wall where it was moved to");
   await tap(E + "TopBar/Back", 800);
   await sceneIs(p, "MenuScene");
