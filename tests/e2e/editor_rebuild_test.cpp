@@ -13,18 +13,16 @@
 #include "game/editor/level_editor.hpp"
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 
 using engine::Json;
 using game::LevelDocument;
 using game::LevelEditor;
 namespace fs = std::filesystem;
 
-namespace {
+using testing_support::ReadJsonFile;
 
-Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return Json::parse(in);
-}
+namespace {
 
 engine::Vector2 Pair(const Json& j) {
   return {j[0].get<float>(), j[1].get<float>()};
@@ -140,7 +138,7 @@ class EditorRebuildTest : public ::testing::TestWithParam<Row> {};
 TEST_P(EditorRebuildTest, TheRecordedSolutionFinishesTheRebuiltLevel) {
   const std::string level = "Level" + std::to_string(GetParam().level);
   const fs::path source = testing_support::SourceAssets();
-  Json rebuilt = Rebuild(ReadJson(source / "scenes" / (level + ".json")));
+  Json rebuilt = Rebuild(ReadJsonFile(source / "scenes" / (level + ".json")));
 
   testing_support::ScratchAssets assets;
   assets.Write("scenes/" + level + ".json", rebuilt.dump(2));
