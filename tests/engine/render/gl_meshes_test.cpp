@@ -10,8 +10,11 @@
 
 #include "engine/render/line_renderer.hpp"
 #include "tests/engine/render/gl_path_test.hpp"
+#include "tests/engine/render/picture_difference.hpp"
 
 using namespace engine;
+using testing_support::DrawnHarness;
+using testing_support::ExpectAlike;
 using testing_support::Hex;
 using testing_support::MostOff;
 
@@ -25,6 +28,54 @@ class GlMeshesTest : public testing_support::GlPathTest {
     line->startWidth = line->endWidth = width;
     return line;
   }
+};
+
+// A heap of strokes that turn and drift every frame, see-through ones among them, with
+// strokes hidden, one added and one recoloured on the way, at the size the drawing paths'
+// comparison draws levels.
+class MovingStrokes {
+ public:
+  static constexpr int kStrokes = 150;
+  explicit MovingStrokes(bool gpu) : d_(Options(gpu)) {
+    d_.AddCamera();
+    for (int i = 0; i <= kStrokes; ++i) {
+      auto* line = d_.harness.Create("Stroke")->AddComponent<LineRenderer>();
+      line->useWorldSpace = false;
+      line->startWidth = line->endWidth = 0.14f;
+      std::vector<Vector3> points;
+      for (int k = 0; k < 8; ++k) {
+        float x = 0.11f * static_cast<float>(k) - 0.4f;
+        points.push_back({x, 0.15f * std::sin(3 * x + static_cast<float>(i)), 0});
+      }
+      line->SetPositions(points);
+      strokes_.push_back(line);
+    }
+  }
+  DrawnHarness& d() { return d_; }
+  Picture At(int frame) {
+    const char* colors[] = {"#1971C2", "#E03131", "#2F9E44", "#F08C00AA", "#7048E8", "#22252B80"};
+    const float f = static_cast<float>(frame);
+    for (int i = 0; i <= kStrokes; ++i) {
+      LineRenderer* line = strokes_[static_cast<size_t>(i)];
+      const float s = static_cast<float>(i);
+      line->transform()->SetPosition(
+          {-2.2f + 0.45f * static_cast<float>(i % 11) + 0.1f * std::sin(0.2f * f + s),
+           -3.8f + 0.55f * static_cast<float>(i / 11) + 0.1f * std::cos(0.3f * f + s), 0});
+      line->transform()->SetRotation(7.0f * s + 3.0f * f);
+      line->startColor = line->endColor = Hex(i == 70 && frame >= 25 ? "#C2255C" : colors[i % 6]);
+      line->SetEnabled(!(i >= 40 && i < 46 && frame >= 10) && (i < kStrokes || frame >= 20));
+    }
+    return d_.Capture();
+  }
+
+ private:
+  static BackendOptions Options(bool gpu) {
+    BackendOptions options{540, 960};
+    options.gpu = gpu;
+    return options;
+  }
+  DrawnHarness d_;
+  std::vector<LineRenderer*> strokes_;
 };
 
 // A scribble as a hand draws it: loops, sharp turns and pauses.
@@ -67,3 +118,33 @@ TEST_F(GlMeshesTest, AStrokeBeingDrawnIsRewrittenAtItsEndAndLooksAsOneDrawnAtOnc
 }
 
 }  // namespace
+
+// Where every stroke moves, no still layer helps: the kept strokes are drawn many to a
+// call, and the picture stays the fallback's through strokes hidden, added and recoloured.
+TEST(GlMeshesMovingTest, MovingStrokesLookAlikeOnTheGlPathAndTheFallback) {
+  auto compared = [](int frame) { return frame % 10 == 9 || frame == 25; };
+  std::vector<Picture> drawn;
+  {
+    testing_support::ResetClassState();  // one runtime at a time: renderers are class-wide
+    MovingStrokes gl(true);
+    if (!gl.d().backend.gpu()) GTEST_SKIP() << "no GL context off screen";
+    GlDevice& device = *gl.d().runtime().GetSystem<DrawingSystem>()->target()->gl();
+    for (int frame = 0; frame <= 40; ++frame) {
+      SCOPED_TRACE(frame);
+      Picture p = gl.At(frame);
+      EXPECT_EQ(device.layersShown(), 0);
+      EXPECT_EQ(device.ownMeshesDrawn(), frame >= 25 ? 1 : 0);  // the recoloured one
+      EXPECT_LE(device.chunkCalls(), MovingStrokes::kStrokes / 6);
+      if (compared(frame)) drawn.push_back(std::move(p));
+    }
+    gl.d().MaybeSave("moving-gl");
+  }
+  testing_support::ResetClassState();
+  MovingStrokes fallback(false);
+  for (int frame = 0, i = 0; frame <= 40; ++frame) {
+    if (!compared(frame)) continue;
+    SCOPED_TRACE(frame);
+    ExpectAlike(drawn[static_cast<size_t>(i++)], fallback.At(frame));
+  }
+  fallback.d().MaybeSave("moving-software");
+}
