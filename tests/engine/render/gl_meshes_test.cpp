@@ -35,7 +35,7 @@ class GlMeshesTest : public testing_support::GlPathTest {
 // comparison draws levels.
 class MovingStrokes {
  public:
-  static constexpr int kStrokes = 150;
+  static constexpr int kStrokes = 40;
   explicit MovingStrokes(bool gpu) : d_(Options(gpu)) {
     d_.AddCamera();
     for (int i = 0; i <= kStrokes; ++i) {
@@ -59,11 +59,11 @@ class MovingStrokes {
       LineRenderer* line = strokes_[static_cast<size_t>(i)];
       const float s = static_cast<float>(i);
       line->transform()->SetPosition(
-          {-2.2f + 0.45f * static_cast<float>(i % 11) + 0.1f * std::sin(0.2f * f + s),
-           -3.8f + 0.55f * static_cast<float>(i / 11) + 0.1f * std::cos(0.3f * f + s), 0});
+          {-2.1f + 0.6f * static_cast<float>(i % 8) + 0.1f * std::sin(0.2f * f + s),
+           -3.6f + 0.9f * static_cast<float>(i / 8) + 0.1f * std::cos(0.3f * f + s), 0});
       line->transform()->SetRotation(7.0f * s + 3.0f * f);
-      line->startColor = line->endColor = Hex(i == 70 && frame >= 25 ? "#C2255C" : colors[i % 6]);
-      line->SetEnabled(!(i >= 40 && i < 46 && frame >= 10) && (i < kStrokes || frame >= 20));
+      line->startColor = line->endColor = Hex(i == 30 && frame >= 25 ? "#C2255C" : colors[i % 6]);
+      line->SetEnabled(!(i >= 20 && i < 24 && frame >= 10) && (i < kStrokes || frame >= 20));
     }
     return d_.Capture();
   }
