@@ -34,6 +34,7 @@ void UserLevelsPage::Describe(engine::TypeBuilder<UserLevelsPage>& t) {
       .Field("deleteWindowText", &UserLevelsPage::deleteWindowText)
       .Field("renameWindow", &UserLevelsPage::renameWindow)
       .Field("renameField", &UserLevelsPage::renameField)
+      .Field("renameKeyboard", &UserLevelsPage::renameKeyboard)
       .Field("importWindow", &UserLevelsPage::importWindow)
       .Field("importWindowText", &UserLevelsPage::importWindowText)
       .Field("notice", &UserLevelsPage::notice)
@@ -68,15 +69,6 @@ std::string Quoted(const std::string& name) {
   return "“" + name + "”";
 }
 
-// Drops the last whole UTF-8 character.
-void EraseLastCharacter(std::string& text) {
-  while (!text.empty()) {
-    const bool continuation = (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80;
-    text.pop_back();
-    if (!continuation) break;
-  }
-}
-
 const engine::Color kHintColor{0.424f, 0.459f, 0.490f, 1};  // #6C757D
 const engine::Color kLineColor{0.133f, 0.145f, 0.169f, 1};  // #22252B
 
@@ -90,6 +82,11 @@ void UserLevelsPage::Awake() {
   // on a desktop it is dropped on the window.
   SetShown(importButton, engine::Application::canChooseFiles());
   if (tileTemplate.alive()) tileTemplate->SetActive(false);
+  if (renameKeyboard.alive()) {
+    renameKeyboard->field = renameField;
+    renameKeyboard->maxBytes = kMostNameBytes;
+    renameKeyboard->onDone = [this] { ButtonRenameDone(); };
+  }
   CloseWindows();
   Say("");
 }
@@ -235,6 +232,7 @@ void UserLevelsPage::ButtonRename() {
   if (chosen_.empty()) return;
   CloseWindows();
   if (renameField.alive()) renameField->text = chosen_;
+  if (renameKeyboard.alive()) renameKeyboard->sceneObject()->SetActive(OnScreenKeyboard::Wanted());
   SetShown(renameWindow, true);
 }
 
@@ -406,7 +404,8 @@ void UserLevelsPage::Update() {
     for (char c : engine::Input::inputString())
       if (static_cast<unsigned char>(c) >= 0x20) typed += c;
     if (field.size() + typed.size() <= kMostNameBytes) field += typed;
-    if (engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE)) EraseLastCharacter(field);
+    if (engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE))
+      OnScreenKeyboard::EraseLastCharacter(field);
     if (engine::Input::GetKeyDown(engine::KeyCode::RETURN)) ButtonRenameDone();
   }
 }
