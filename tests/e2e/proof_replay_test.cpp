@@ -21,6 +21,7 @@
 #include "game/screens/user_level_tile.hpp"
 #include "game/state/game_manager.hpp"
 #include "tests/game/screens/screen_scene.hpp"
+#include "tests/support/json_file.hpp"
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -28,10 +29,6 @@ using engine::Json;
 namespace {
 
 const std::string kMyLevels = "Canvas/MyLevels/";
-
-Json Read(const fs::path& file) {
-  return Json::parse(std::ifstream(file));
-}
 
 // Every file of a folder with its bytes; not SQLite's index of its log in shared memory,
 // which any reader rewrites.
@@ -77,12 +74,13 @@ class ProofReplayTest : public screen_tests::ScreenTest {
 };
 
 TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChanges) {
-  const Json level5 = Read(testing_support::SourceAssets() / "scenes/Level5.json");
+  const fs::path assets = testing_support::SourceAssets();
+  const Json level5 = testing_support::ReadJsonFile(assets / "scenes/Level5.json");
   Json moved = level5;
   for (Json& o : moved["objects"])
     if (o.value("prefab", "") == "Goal") o["transform"]["position"] = {-1.85, -3.0};
-  const Json solution5 = Read(testing_support::SourceAssets() / "solutions/Level5.json");
-  const Json solution6 = Read(testing_support::SourceAssets() / "solutions/Level6.json");
+  const Json solution5 = testing_support::ReadJsonFile(assets / "solutions/Level5.json");
+  const Json solution6 = testing_support::ReadJsonFile(assets / "solutions/Level6.json");
   struct Case {
     std::string what;
     Json scene, proof;
