@@ -228,10 +228,7 @@ void Runtime::ListForFrameHooks(Component& c) {
 }
 
 void Runtime::SweepFrameLists() {
-  if (destroyedSinceSweep_) {
-    std::erase_if(live_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
-    std::erase_if(waitingToStart_, [](Component* c) { return c->IsDestroyed(); });
-  }
+  // The lists first: live_ is what keeps their entries alive.
   if (destroyedSinceSweep_ || frameListsStale_)
     for (int list = 0; list < 3; ++list)
       std::erase_if(frameLists_[list], [bit = kFrameListHooks[list]](Component* c) {
@@ -239,6 +236,10 @@ void Runtime::SweepFrameLists() {
         c->listedFor_ &= static_cast<uint8_t>(~bit);
         return true;
       });
+  if (destroyedSinceSweep_) {
+    std::erase_if(waitingToStart_, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(live_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
+  }
   destroyedSinceSweep_ = frameListsStale_ = false;
 }
 
