@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/editor/editor_panel.hpp"
+#include "game/editor/proof_run.hpp"
 #include "game/editor/shared_level.hpp"
 #include "game/screens/menu_panel.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -69,6 +70,10 @@ std::string Quoted(const std::string& name) {
   return "“" + name + "”";
 }
 
+std::string ImportedLine(const std::string& name, bool proven) {
+  return "Imported " + Quoted(name) + (proven ? ", proven." : ", not proven yet.");
+}
+
 const engine::Color kHintColor{0.424f, 0.459f, 0.490f, 1};  // #6C757D
 const engine::Color kLineColor{0.133f, 0.145f, 0.169f, 1};  // #22252B
 
@@ -88,7 +93,9 @@ void UserLevelsPage::Awake() {
     renameKeyboard->onDone = [this] { ButtonRenameDone(); };
   }
   CloseWindows();
-  Say("");
+  // Back from replaying an imported level's proof: its verdict.
+  const auto verdict = ProofRun::TakeVerdict();
+  Say(verdict ? ImportedLine(verdict->name, verdict->proven) : "");
 }
 
 void UserLevelsPage::Refresh() {
@@ -411,10 +418,14 @@ void UserLevelsPage::Update() {
         name = pendingName_;
     }
     pendingText_.clear();
-    if (r.status == 2)
+    if (r.status == 2) {
       Say("Cannot import it: " + r.line);
-    else
-      Say("Imported " + Quoted(name) + (r.status == 0 ? ", proven." : ", not proven yet."));
+    } else if (r.unchecked && ProofRun::Start(name, *r.unchecked)) {
+      // Replayed here over the coming frames; the page opens again with the verdict.
+      Say("Checking the proof of " + Quoted(name) + "…");
+    } else {
+      Say(ImportedLine(name, r.status == ImportResult::PROVEN));
+    }
     engine::FlushPersistentStorage();
     Refresh();
     ShowPage(PageOf(name));
