@@ -25,7 +25,7 @@ using engine::Json;
 
 namespace {
 
-const std::string M = "Canvas/MyLevels/";
+const std::string kMyLevels = "Canvas/MyLevels/";
 
 Json Read(const fs::path& file) {
   return Json::parse(std::ifstream(file));
@@ -59,7 +59,9 @@ class ProofReplayTest : public screen_tests::ScreenTest {
         d->Frame();
     }
   }
-  std::string Tile(const std::string& what) { return TextOf(M + "Tiles/UserLevel0/" + what); }
+  std::string Tile(const std::string& what) {
+    return TextOf(kMyLevels + "Tiles/UserLevel0/" + what);
+  }
 
   // "Ramp" as a shared file: Level 5's scene with `proof` as its proof.
   fs::path SharedRamp(const Json& scene, Json proof) {
@@ -107,14 +109,14 @@ TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChan
 
     d->backend.eventSink().fileDropped(SharedRamp(c.scene, c.proof).string());
     Run();
-    EXPECT_EQ(TextOf(M + "Notice"), "Checking the proof of “Ramp”…");
+    EXPECT_EQ(TextOf(kMyLevels + "Notice"), "Checking the proof of “Ramp”…");
     EXPECT_TRUE(replay.busy());
-    for (int i = 0; i < 20 && TextOf(M + "Notice").rfind("Imported", 0) != 0; ++i) Run();
+    for (int i = 0; i < 20 && TextOf(kMyLevels + "Notice").rfind("Imported", 0) != 0; ++i) Run();
 
     EXPECT_FALSE(replay.busy());
     EXPECT_EQ(rt().activeSceneName(), "MenuScene");
     ASSERT_TRUE(Shown("Canvas/MyLevels"));
-    EXPECT_EQ(TextOf(M + "Notice"),
+    EXPECT_EQ(TextOf(kMyLevels + "Notice"),
               c.proven ? "Imported “Ramp”, proven." : "Imported “Ramp”, not proven yet.");
     EXPECT_EQ(Tile("Proof"),
               c.proven ? game::UserLevelTile::kProven : game::UserLevelTile::kUnproven);
