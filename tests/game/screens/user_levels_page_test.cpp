@@ -174,6 +174,59 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   EXPECT_EQ(SharedLevelFile::Parse(text, "Ramp.json", rt().resources()).name, "Ramp");
 }
 
+TEST_F(UserLevelsPageTest, RenamedByTapsAloneOnTheGamesOwnKeyboard) {
+  SaveLevel("Ramp", "Level3");
+  OpenMyLevels();
+  Choose("Ramp");
+  Click(kWindow + "RenameButton");
+  // Nothing was ever typed here: the game's keyboard shows, the window lifted above it.
+  const std::string keys = "Canvas/RenameWindow/Keyboard/Keys/";
+  ASSERT_TRUE(Shown("Canvas/RenameWindow/Keyboard"));
+  Step(12);
+  d->MaybeSave("my-levels-rename-keyboard");
+  for (int i = 0; i < 4; ++i) Click(keys + "Backspace");
+  EXPECT_EQ(TextOf("Canvas/RenameWindow/Panel/Field/Text"), "");
+  // An empty name starts with a capital; Shift gives one more.
+  for (const char* k : {"s", "t", "e", "e", "p", "Space", "Shift", "r", "a", "m", "p", "2"})
+    Click(keys + k);
+  EXPECT_EQ(TextOf("Canvas/RenameWindow/Panel/Field/Text"), "Steep Ramp2");
+  Click(keys + "Done");
+  EXPECT_FALSE(Shown("Canvas/RenameWindow"));
+  EXPECT_EQ(TileNames(), (std::vector<std::string>{"Steep Ramp2"}));
+
+  // Once a keyboard has typed and the mouse pressed, the window opens without it.
+  engine::Input::script()->KeyPress(engine::KeyCode::Z);
+  Step(2);
+  Choose("Steep Ramp2");
+  Click(kWindow + "RenameButton");
+  ASSERT_TRUE(Shown("Canvas/RenameWindow"));
+  EXPECT_FALSE(Shown("Canvas/RenameWindow/Keyboard"));
+}
+
+TEST_F(UserLevelsPageTest, AStoredRatingShowsAsADifficultyUntilTheLevelChanges) {
+  SaveLevel("Ramp", "Level3");
+  SaveLevel("Gates", "Level12");
+  LevelStore store = Store();
+  std::string error;
+  const std::string hash = LevelStore::SceneHash(store.Load("Ramp"));
+  ASSERT_TRUE(store.SaveRating("Ramp", hash, {120, 3}, error)) << error;
+  ASSERT_TRUE(store.SaveRating("Gates", "a level it was not", {120, 30}, error)) << error;
+  OpenMyLevels();
+  auto difficulty = [&](int i) { return TextOf(Tile(i) + "/Difficulty"); };
+  ASSERT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
+  EXPECT_EQ(difficulty(0), "") << "measured on another level";
+  EXPECT_EQ(difficulty(1), "Medium");
+  d->MaybeSave("my-levels-difficulty");
+
+  // The level changed: its rating no longer holds.
+  Json changed = store.Load("Ramp");
+  changed["objects"].push_back(Json{{"prefab", "Wall"}, {"name", "New wall"}});
+  ASSERT_TRUE(store.Save("Ramp", changed, error)) << error;
+  rt().FindObjectOfType<UserLevelsPage>()->Refresh();
+  EXPECT_EQ(difficulty(1), "");
+  EXPECT_FALSE(store.Rating("Ramp"));
+}
+
 TEST_F(UserLevelsPageTest, PlayingALevelAndLeavingItComesBackToItsPage) {
   SaveLevel("Ramp", "Level3");
   OpenMyLevels();
