@@ -392,7 +392,7 @@ TEST_P(LevelsTest, TheFeaturedElementsAreNeeded) {
     AppResult r =
         Run({"--replay", solution.string(), "--mode", "classic", "--dump", dump.string()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    json d = ReadJson(dump);
+    json d = ReadJsonFile<json>(dump);
     for (auto& name : switches) EXPECT_EQ(SwitchMissedIn(d, name), "") << name;
   }
   if (!areas.empty()) {
