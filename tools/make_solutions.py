@@ -70,6 +70,9 @@ SOLUTIONS = {
     # Level 16: a ramp from the post under the divider onto the stone, drawn while the stone
     # still shows.
     "Level16": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
+    # The same ramp drawn late, as the ball comes off its ledge: it must still pass under the
+    # divider, not wedge between the ramp and the divider's foot.
+    "Level16-2": [(180, [(1.45, 1.25), (-1.2, -0.4)], 15)],
     # Level 17: from the bracket onto the jammed spinner, which rolls the ball into the gate.
     "Level17": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
     # Level 18: for the ball the piston brings up, a bridge from the pit's rim to the cup.
