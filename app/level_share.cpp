@@ -17,6 +17,7 @@
 #endif
 
 #include "app/cli.hpp"
+#include "app/proof_replay.hpp"
 #include "app/replay_file.hpp"
 #include "app/run_loop.hpp"
 #include "engine/core/resources.hpp"
@@ -35,9 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifndef __EMSCRIPTEN__
-// A level is won in far less: a longer proof is refused before it is played, and a replay
-// that runs past the time (a machine that stalls) is stopped.
-constexpr uint64_t kMaxProofFrames = 10 * 60 * 60;
+// A replay that runs past the time (a machine that stalls) is stopped.
 constexpr std::chrono::seconds kMaxProofTime{120};
 
 // A folder of its own under the system's temporary folder, removed when it goes.
@@ -73,21 +72,7 @@ std::string LastLine(const fs::path& file) {
 
 bool CheckProof(const fs::path& program, const fs::path& assetsDir, const std::string& name,
                 const engine::Json& scene, const engine::Json& proof, std::string& why) {
-  try {
-    Replay replay = ReplayFile::Parse(proof.dump(), "proof");
-    if (replay.outcome != engine::PlayOutcome::FINISHED) {
-      why = "it does not end with the level finished";
-      return false;
-    }
-    uint64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
-    if (std::max(last + replay.settle, replay.frames) > kMaxProofFrames) {
-      why = "it is longer than ten minutes of play";
-      return false;
-    }
-  } catch (const engine::LoadError& e) {
-    why = e.what();
-    return false;
-  }
+  if (!ReadProof(proof, why)) return false;
   ScratchFolder scratch;
   std::string error;
   std::error_code ec;

@@ -14,6 +14,7 @@
 #include "app/input_bridge.hpp"
 #include "app/level_share.hpp"
 #include "app/proof_recorder.hpp"
+#include "app/proof_replay.hpp"
 #include "app/replay.hpp"
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -80,12 +81,22 @@ float StepRan(const engine::Runtime& runtime, float timeScale) {
 
 uint64_t RunFrames(engine::Runtime& runtime, engine::Backend& backend, InputBridge& input,
                    ReplayPlayer* player, ReplayRecorder* recorder, uint64_t limit,
-                   std::vector<FrameTime>* frameTimes, ProofRecorder* proof) {
+                   std::vector<FrameTime>* frameTimes, ProofRecorder* proof,
+                   ProofReplay* proofReplay) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   uint64_t n = 0;
   auto last = Clock::now();
   while (n < limit) {
+    if (proofReplay && proofReplay->busy()) {
+      // A proof replayed in the game takes the frame's turn: as many of its frames as fit,
+      // then the wait (a page hands the frame back to the browser). The player's input waits.
+      n += proofReplay->Slice(runtime, kProofSlice);
+      backend.NextFrameTime();
+      if (runtime.quitRequested()) break;
+      last = Clock::now();
+      continue;
+    }
     uint64_t next = runtime.frameCount() + 1;
     if (player) player->BeforeFrame(next, input, runtime);
     if (!backend.PollEvents(runtime)) break;
@@ -257,8 +268,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   // as real).
   auto proof = std::make_shared<ProofRecorder>();
   game::TestPlay::SetRecorder(proof);
+  // An imported level's proof that no checker replays (the page) is replayed in the game.
+  ProofReplay proofReplay;
   RunFrames(runtime, *backend, input, player ? &*player : nullptr, recorder ? &*recorder : nullptr,
-            limit, o.frameTimes.empty() ? nullptr : &frameTimes, proof.get());
+            limit, o.frameTimes.empty() ? nullptr : &frameTimes, proof.get(), &proofReplay);
   game::TestPlay::SetRecorder(nullptr);
   if (!runtime.quitRequested()) runtime.Quit();
 

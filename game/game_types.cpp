@@ -38,6 +38,7 @@
 #include "game/screens/lost_ball_window.hpp"
 #include "game/screens/menu_panel.hpp"
 #include "game/screens/mode_panel.hpp"
+#include "game/screens/on_screen_keyboard.hpp"
 #include "game/screens/pause_window.hpp"
 #include "game/screens/playing_panel.hpp"
 #include "game/screens/pop_in.hpp"
@@ -100,6 +101,7 @@ void RegisterGameTypes() {
   engine::RegisterType<MenuPanel>();
   engine::RegisterType<LevelThumbnail>();
   engine::RegisterType<UserLevelTile>();
+  engine::RegisterType<OnScreenKeyboard>();
   engine::RegisterType<UserLevelsPage>();
   engine::RegisterType<ShowLinkGame>();
   engine::RegisterType<PauseWindow>();

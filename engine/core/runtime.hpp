@@ -183,7 +183,15 @@ class Runtime {
     makeSettings_ = std::move(make);
     commitSettings_ = std::move(commit);
   }
+  // Puts another store in this one's place (a replay run in the running game keeps its
+  // writes apart in a store of its own) and returns the one it replaces.
+  std::shared_ptr<SettingsStore> SwapSettings(std::shared_ptr<SettingsStore> store) {
+    std::swap(settings_, store);
+    return store;
+  }
   const RuntimeOptions& options() const { return options_; }
+  // The bound on fixed steps per frame (RuntimeOptions); a replay lifts it while it runs.
+  void SetMaxFixedStepsPerFrame(int steps) { options_.maxFixedStepsPerFrame = steps; }
   const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
   // The error line of a damaged assets/settings/physics.json (its layer names are what

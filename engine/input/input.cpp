@@ -46,6 +46,15 @@ float Input::wheel() {
   return s ? s->wheel() : 0.0f;
 }
 
+bool Input::lastPressWasTouch() {
+  InputSystem* s = system();
+  return s && s->lastPressWasTouch();
+}
+bool Input::keyboardSeen() {
+  InputSystem* s = system();
+  return s && s->keyboardSeen();
+}
+
 bool Input::GetKeyDown(KeyCode key) {
   InputSystem* s = system();
   return s && s->GetKeyDown(key);

@@ -30,6 +30,9 @@ struct Input {
   static bool GetKeyUp(KeyCode key);
   // The text typed this frame (UTF-8), as the platform's keyboard gives it.
   static std::string inputString();
+  // The last press was a finger's; a keyboard has typed in this run.
+  static bool lastPressWasTouch();
+  static bool keyboardSeen();
 
   static void SetPointerBlocker(std::function<bool(Vector2 screen)> blocker);
   // The pointer before the UI took its presses (for the UI itself).

@@ -12,10 +12,14 @@ namespace {
 bool Finite(Vector2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
+// A key only a keyboard has: a phone's back button arrives as Escape.
+bool TypedOnAKeyboard(KeyCode k) {
+  return k != KeyCode::ESCAPE && k != KeyCode::NONE;
+}
 }  // namespace
 
-void InputSystem::InjectPointerDown(Vector2 s) {
-  if (Finite(s)) events_.push_back({RawEvent::DOWN, s});
+void InputSystem::InjectPointerDown(Vector2 s, bool touch) {
+  if (Finite(s)) events_.push_back({RawEvent::DOWN, s, KeyCode::NONE, touch});
 }
 void InputSystem::InjectPointerUp(Vector2 s) {
   if (Finite(s)) events_.push_back({RawEvent::UP, s});
@@ -54,6 +58,7 @@ void InputSystem::TakeRawEvents() {
           pointerChanged = true;
           raw_.held = down;
           (down ? raw_.pressed : raw_.released) = true;
+          if (down) touchPress_ = e.touch;
         }
         raw_.position = e.position;
         raw_.present = true;
@@ -68,6 +73,7 @@ void InputSystem::TakeRawEvents() {
           keyChanged[i] = true;
           held_[i] = down;
           (down ? down_[i] : up_[i]) = true;
+          if (down && TypedOnAKeyboard(e.key)) keyboardSeen_ = true;
         }
         break;
       }
@@ -99,6 +105,7 @@ void InputSystem::TakeScriptFrame() {
     if (Has(k)) now[Index(k)] = true;
   for (size_t i = 0; i < kKeys; ++i) {
     if (now[i] && !held_[i]) down_[i] = true;
+    if (now[i] && !held_[i] && TypedOnAKeyboard(static_cast<KeyCode>(i))) keyboardSeen_ = true;
     if (!now[i] && held_[i]) up_[i] = true;
     held_[i] = now[i];
   }
@@ -127,6 +134,7 @@ void InputSystem::SampleInput(Runtime&) {
     TakeRawEvents();
     text_ = std::exchange(typed_, {});
   }
+  if (!text_.empty()) keyboardSeen_ = true;
 
   if (raw_.pressed) claimed_ = blocker_ && blocker_(raw_.position);
   game_ = raw_;

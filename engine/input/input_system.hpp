@@ -35,7 +35,8 @@ struct PointerState {
 class InputSystem : public EngineSystem {
  public:
   // Raw events from the platform, in screen pixels with the origin bottom-left.
-  void InjectPointerDown(Vector2 screen);
+  // touch: the press is a finger's (not the mouse's).
+  void InjectPointerDown(Vector2 screen, bool touch = false);
   void InjectPointerUp(Vector2 screen);
   void InjectPointerMove(Vector2 screen);
   void InjectKeyDown(KeyCode key);
@@ -62,6 +63,10 @@ class InputSystem : public EngineSystem {
   bool GetKeyUp(KeyCode key) const { return Has(key) && up_[Index(key)]; }
   // The text typed this frame (UTF-8; empty when none was).
   const std::string& inputString() const { return text_; }
+  // Whether the last press of the pointer was a finger's, and whether a keyboard has
+  // typed anything in this run (the back key alone does not count: phones have one).
+  bool lastPressWasTouch() const { return touchPress_; }
+  bool keyboardSeen() const { return keyboardSeen_; }
 
   // This frame's key presses and releases belong to something drawn over the game (a
   // full-screen advert): game code no longer sees them.
@@ -83,6 +88,7 @@ class InputSystem : public EngineSystem {
     enum Kind { DOWN, UP, MOVE, KEY_DOWN, KEY_UP } kind;
     Vector2 position;
     KeyCode key = KeyCode::NONE;
+    bool touch = false;
   };
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::COUNT);
   static bool Has(KeyCode k) { return k > KeyCode::NONE && k < KeyCode::COUNT; }
@@ -98,6 +104,7 @@ class InputSystem : public EngineSystem {
   std::function<bool(Vector2)> blocker_;
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   float wheel_ = 0, wheelQueued_ = 0;
+  bool touchPress_ = false, keyboardSeen_ = false;
   std::vector<std::pair<int, Vector2>> others_;
 };
 

@@ -150,7 +150,7 @@ PlatformEventSink DefaultEventSink() {
     if (InputSystem* input = rt->GetSystem<InputSystem>()) {
       switch (e.phase) {
         case PointerEvent::Phase::PRESSED:
-          input->InjectPointerDown(e.position);
+          input->InjectPointerDown(e.position, e.pointerId != 0);
           break;
         case PointerEvent::Phase::MOVED:
           input->InjectPointerMove(e.position);

@@ -36,7 +36,8 @@ void DrawingSystem::AddOverlay(Overlay* overlay, int order) {
 }
 
 void DrawingSystem::Draw(Runtime& runtime) {
-  if (!everyFrame_) return;
+  if (held_) presentDue_ = false;
+  if (!everyFrame_ || held_) return;
   presentDue_ = true;
   if (!skipUnchanged_ || !target_) {
     Render(runtime);

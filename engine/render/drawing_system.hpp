@@ -56,6 +56,13 @@ class DrawingSystem : public EngineSystem {
   bool presentDue() const { return presentDue_; }
   // The next frame is drawn whatever it looks like (the window was uncovered, say).
   void RedrawNext() { redraw_ = true; }
+  // While held, frames are not drawn and there is nothing to present: the window keeps
+  // its last picture (a replay run in the running game). Let go, the next frame is drawn.
+  void SetHeld(bool held) {
+    held_ = held;
+    if (!held) redraw_ = true;
+  }
+  bool held() const { return held_; }
   // Triangles submitted by the last drawing (for benchmarks and tests).
   size_t lastTriangleCount() const { return lastTriangles_; }
 
@@ -70,6 +77,7 @@ class DrawingSystem : public EngineSystem {
   bool skipUnchanged_ = false;
   bool still_ = false;  // the last frame drawn looked like the one before it
   bool redraw_ = false;
+  bool held_ = false;
   bool presentDue_ = false;
   uint64_t shown_ = 0;  // the digest of the frame last drawn
   std::vector<std::string> warnedLayers_;

@@ -9,6 +9,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/editor/editor_ui.hpp"
 #include "game/editor/test_play.hpp"
@@ -32,9 +33,18 @@ struct EditorPanel::Field {
 
 namespace {
 
-constexpr float kRow = 156;     // canvas units per panel row
-constexpr float kTopBar = 176;  // the top bar's height
+constexpr float kRow = 156;         // canvas units per panel row
+constexpr float kTopBar = 176;      // the top bar's height
+constexpr float kPaletteRow = 236;  // a palette button: the element's picture, its name under it
 constexpr int kPalettePerPage = 5;
+
+// An element of the kind as the editor places it, alone in a scene: what its palette
+// button shows.
+engine::Json ElementPicture(const PaletteKind& kind) {
+  LevelDocument doc = LevelDocument::NewLevel();
+  const std::string name = doc.Place(kind.id, {0, 0});
+  return engine::Json{{"objects", engine::Json::array({LevelView::Unlinked(*doc.Find(name))})}};
+}
 
 std::string Fixed(float v, int decimals = 2) {
   char text[32];
@@ -133,18 +143,52 @@ void EditorPanel::BuildUi() {
   statusText_ = engine::Ref<engine::Text>(
       ui::Label(canvas, "Status",
                 ui::Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBar - 8}, {-60, 64}}, "", 38));
+  BuildQuestion(canvas);
+}
+
+void EditorPanel::BuildQuestion(engine::SceneObject* canvas) {
+  // A window over a dark veil that takes every press under it, as the game's windows do.
+  engine::SceneObject* veil =
+      ui::Panel(canvas, "Unsaved", ui::Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                {0, 0, 0, 0.45f}, 0);
+  veil->GetComponent<engine::Image>()->sprite = nullptr;  // square to the screen's edges
+  question_ = engine::Ref<engine::SceneObject>(veil);
+  engine::SceneObject* panel =
+      ui::Panel(veil, "Panel", ui::At({0.5f, 0.5f}, {0, 0}, {900, 640}), ui::kWhite, 48);
+  ui::Label(panel, "Title", ui::Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-80, 110}},
+            "Save your changes?", 64, true);
+  ui::Label(panel, "Body", ui::Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-100, 120}},
+            "This level has changes not saved yet.", 44);
+  ui::Button(
+      panel, "Save", ui::At({0.5f, 0}, {0, 260}, {780, 144}), "Save", ui::kGreen,
+      [this] {
+        question_->SetActive(false);
+        if (Save()) Leave();
+      },
+      56);
+  ui::Button(
+      panel, "Discard", ui::At({0.5f, 0}, {-200, 100}, {380, 144}), "Discard", ui::kCoral,
+      [this] {
+        question_->SetActive(false);
+        Leave();
+      },
+      48);
+  ui::Button(
+      panel, "Cancel", ui::At({0.5f, 0}, {200, 100}, {380, 144}), "Cancel", ui::kDark,
+      [this] { question_->SetActive(false); }, 48);
+  veil->SetActive(false);
 }
 
 void EditorPanel::RefreshBottom() {
   dirtyBottom_ = false;
   if (bottom_.alive()) engine::Destroy(bottom_.get());
   const std::string& selected = editor().selected();
-  int rows = 1;
-  if (levelPanel_) rows = 4;
-  if (!selected.empty()) rows = 1 + static_cast<int>((FieldsOf(selected).size() + 1) / 2);
+  float height = kPaletteRow;
+  if (levelPanel_) height = 4 * kRow;
+  if (!selected.empty())
+    height = kRow * static_cast<float>(1 + (FieldsOf(selected).size() + 1) / 2);
   engine::SceneObject* bottom = ui::Panel(
-      canvas_.get(), "Bottom",
-      ui::Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRow * static_cast<float>(rows) + 24}},
+      canvas_.get(), "Bottom", ui::Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, height + 24}},
       {1, 1, 1, 0.92f}, 0);
   bottom_ = engine::Ref<engine::SceneObject>(bottom);
   if (levelPanel_)
@@ -158,21 +202,25 @@ void EditorPanel::RefreshBottom() {
 }
 
 void EditorPanel::BuildPalette(engine::SceneObject* bottom) {
-  engine::SceneObject* row = ui::Panel(
-      bottom, "Palette", ui::Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {0, kRow}}, {0, 0, 0, 0});
+  engine::SceneObject* row =
+      ui::Panel(bottom, "Palette", ui::Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {0, kPaletteRow}},
+                {0, 0, 0, 0});
   const auto& kinds = Palette();
   const int pages = static_cast<int>((kinds.size() + kPalettePerPage - 1) / kPalettePerPage);
   palettePage_ = std::clamp(palettePage_, 0, pages - 1);
-  const float cell = 1080.0f / (kPalettePerPage + 2);
+  const float arrow = 104;
+  const float cell = (1080.0f - 2 * arrow) / kPalettePerPage;
   ui::Button(
-      row, "Prev", ui::At({0, 0.5f}, {cell * 0.5f, 0}, {cell - 12, 144}), "<", ui::kDark,
+      row, "Prev", ui::At({0, 0.5f}, {arrow * 0.5f + 4, 0}, {arrow - 8, kPaletteRow - 16}), "<",
+      ui::kDark,
       [this, pages] {
         palettePage_ = (palettePage_ + pages - 1) % pages;
         dirtyBottom_ = true;
       },
       56);
   ui::Button(
-      row, "Next", ui::At({1, 0.5f}, {-cell * 0.5f, 0}, {cell - 12, 144}), ">", ui::kDark,
+      row, "Next", ui::At({1, 0.5f}, {-arrow * 0.5f - 4, 0}, {arrow - 8, kPaletteRow - 16}), ">",
+      ui::kDark,
       [this, pages] {
         palettePage_ = (palettePage_ + 1) % pages;
         dirtyBottom_ = true;
@@ -182,12 +230,11 @@ void EditorPanel::BuildPalette(engine::SceneObject* bottom) {
     const size_t k = static_cast<size_t>(palettePage_ * kPalettePerPage + i);
     if (k >= kinds.size()) break;
     const PaletteKind& kind = kinds[k];
-    const bool on = armed_ == kind.id;
-    ui::Button(
-        row, kind.id,
-        ui::At({0, 0.5f}, {cell * (static_cast<float>(i) + 1.5f), 0}, {cell - 12, 144}), kind.label,
-        on ? ui::kBlue : ui::kGreen, [this, id = kind.id] { ArmPlacing(armed_ == id ? "" : id); },
-        28);
+    ui::IconButton(row, kind.id,
+                   ui::At({0, 0.5f}, {arrow + cell * (static_cast<float>(i) + 0.5f), 0},
+                          {cell - 10, kPaletteRow - 16}),
+                   kind.label, ElementPicture(kind), armed_ == kind.id,
+                   [this, id = kind.id] { ArmPlacing(armed_ == id ? "" : id); });
   }
 }
 
@@ -309,6 +356,18 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
                         edit([name, t](LevelDocument& doc) { return doc.SetDoorType(name, t); });
                       },
                       true});
+    // Shorter than its length: folded at the start, grown by a key that closes it.
+    fields.push_back(
+        {"DoorStart", "Start",
+         [this, name] {
+           const LevelDocument& doc = editor().doc();
+           const float start = doc.DoorStartLengthOf(name);
+           return start < doc.DoorLengthOf(name) ? Fixed(start) : std::string("Shut");
+         },
+         [this, edit, name](int d) {
+           const float start = editor().doc().DoorStartLengthOf(name) + 0.25f * d;
+           edit([name, start](LevelDocument& doc) { return doc.SetDoorStartLength(name, start); });
+         }});
   }
   if (id == "key" || id == "solidkey") {
     fields.push_back({"Link", "Doors",
@@ -322,14 +381,19 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
            edit([name, s](LevelDocument& doc) { return doc.SetKeyTakesStrokes(name, s); });
          },
          true});
-    fields.push_back(
-        {"DoorGoal", "Doors",
-         [this, name] { return editor().doc().KeyClosesDoors(name) ? "Close" : "Open"; },
-         [this, edit, name](int) {
-           bool c = !editor().doc().KeyClosesDoors(name);
-           edit([name, c](LevelDocument& doc) { return doc.SetKeyClosesDoors(name, c); });
-         },
-         true});
+    // Each linked door: whether taking the key opens or closes it.
+    for (const std::string& door : editor().doc().DoorsOf(name))
+      fields.push_back({"Goal " + door, door,
+                        [this, name, door] {
+                          return editor().doc().KeyClosesDoor(name, door) ? "Closes" : "Opens";
+                        },
+                        [this, edit, name, door](int) {
+                          bool c = !editor().doc().KeyClosesDoor(name, door);
+                          edit([name, door, c](LevelDocument& doc) {
+                            return doc.SetKeyClosesDoor(name, door, c);
+                          });
+                        },
+                        true});
   }
   if (id == "gate" && !paired) {
     fields.push_back({"Link", "Out",
@@ -473,7 +537,16 @@ void EditorPanel::Play(PlayMode mode) {
 }
 
 void EditorPanel::Back() {
-  if (editor().modified() && !Save()) return;
+  if (editor().modified() && question_.alive()) {
+    // Over the panels, which are made again as the selection changes.
+    question_->transform()->SetAsLastSibling();
+    question_->SetActive(true);
+    return;
+  }
+  Leave();
+}
+
+void EditorPanel::Leave() {
   LevelEditor::Close();
   TestPlay::Clear();
   if (leave) leave();
@@ -658,9 +731,14 @@ void EditorPanel::ReadPointer() {
 
 void EditorPanel::Update() {
   if (!LevelEditor::Current()) return;
-  ReadPointer();
   using engine::Input;
   using engine::KeyCode;
+  if (askingToSave()) {
+    // Only the question's buttons answer; back is Cancel.
+    if (Input::GetKeyDown(KeyCode::ESCAPE)) question_->SetActive(false);
+    return;
+  }
+  ReadPointer();
   if (gesture_ == Gesture::NONE) {
     if (Input::GetKeyDown(KeyCode::Z)) Undo();
     if (Input::GetKeyDown(KeyCode::Y)) Redo();

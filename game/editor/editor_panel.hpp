@@ -11,7 +11,8 @@
 // "TopBar/Redo", "TopBar/Save", "TopBar/Level", "TopBar/Play", "TopBar/PlayCountdown";
 // "Bottom/Palette/<kind id>", "Bottom/Palette/Prev", "Bottom/Palette/Next";
 // "Bottom/Selection/Duplicate", ".../Delete", ".../Done", ".../Link"; each field a row
-// "Bottom/Fields/<field>" with "Less" and "More" (a stepper) or a button of that name.
+// "Bottom/Fields/<field>" with "Less" and "More" (a stepper) or a button of that name;
+// Back's question "Unsaved/Panel/Save", ".../Discard", ".../Cancel".
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ class EditorPanel : public engine::Component {
   void ShowLevelPanel();
   bool Save();
   void Play(PlayMode mode);
+  // Leaves the editor; a level with unsaved changes asks first (Save, Discard, Cancel).
   void Back();
+  bool askingToSave() const { return question_.alive() && question_->activeSelf(); }
 
   // ---- the pointer on the field, in world units ------------------------------------
   // free: no grid (Shift or a second finger).
@@ -88,6 +91,8 @@ class EditorPanel : public engine::Component {
   struct Field;
 
   void BuildUi();
+  void BuildQuestion(engine::SceneObject* canvas);
+  void Leave();
   void RefreshBottom();
   void BuildPalette(engine::SceneObject* bottom);
   void BuildSelection(engine::SceneObject* bottom);
@@ -101,7 +106,7 @@ class EditorPanel : public engine::Component {
   void ReadPointer();
 
   LevelView view_;
-  engine::Ref<engine::SceneObject> canvas_, bottom_;
+  engine::Ref<engine::SceneObject> canvas_, bottom_, question_;
   engine::Ref<engine::Text> statusText_;
   engine::Ref<engine::Button> undoButton_, redoButton_;
   std::string armed_;

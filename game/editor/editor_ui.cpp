@@ -1,12 +1,15 @@
 #include "game/editor/editor_ui.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene_loader.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/screens/level_thumbnail.hpp"
 
 namespace game::editor_ui {
 
@@ -68,6 +71,28 @@ engine::Button* Button(engine::SceneObject* parent, const std::string& name, con
   b->AddListener(std::move(click));
   Label(o, "Label", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}}, label, fontSize, true,
         kWhite);
+  return b;
+}
+
+engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const Place& at,
+                           const std::string& label, const engine::Json& picture, bool on,
+                           std::function<void()> click) {
+  engine::SceneObject* o = Panel(parent, name, at, on ? kPaleBlue : kPaper, 36);
+  auto* b = o->AddComponent<engine::Button>();
+  b->AddListener(std::move(click));
+  // The picture over the upper part, the name in the lower; two lines at most.
+  engine::SceneObject* icon =
+      Element(o, "Icon", Place{{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, -6}, {-28, -18}});
+  auto* thumbnail = icon->AddComponent<LevelThumbnail>();
+  thumbnail->fitToShapes = true;
+  try {
+    engine::Runtime* rt = engine::Runtime::Current();
+    thumbnail->Show(engine::SceneLoader::BuildSceneJson(rt->resources(), name, picture));
+  } catch (const engine::LoadError& e) {
+    engine::Log::Warning(e.what());
+  }
+  Label(o, "Label", Place{{0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {0, 4}, {-8, 0}}, label, 30, true,
+        on ? kBlue : kInk);
   return b;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/core/reflection.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -19,6 +20,8 @@ inline constexpr engine::Color kBlue{0.239f, 0.545f, 0.992f, 1};   // #3D8BFD
 inline constexpr engine::Color kCoral{0.949f, 0.329f, 0.357f, 1};  // #F2545B
 inline constexpr engine::Color kInk{0.133f, 0.145f, 0.169f, 1};    // #22252B
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
+inline constexpr engine::Color kPaper{0.961f, 0.945f, 0.910f, 1};  // #F5F1E8
+inline constexpr engine::Color kPaleBlue{0.82f, 0.89f, 1.0f, 1};
 
 // A rectangle in its parent: anchors, pivot, position and size, as RectTransform has.
 struct Place {
@@ -40,6 +43,11 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, const 
 engine::Button* Button(engine::SceneObject* parent, const std::string& name, const Place& at,
                        const std::string& label, engine::Color color, std::function<void()> click,
                        int fontSize = 40);
+// A tile of paper showing a picture (the sprites of a scene, as large as fit) over a
+// small name; blue while `on`.
+engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const Place& at,
+                           const std::string& label, const engine::Json& picture, bool on,
+                           std::function<void()> click);
 // The label shown on a button.
 engine::Text* LabelOf(engine::Button* button);
 // "Title  [-] value [+]": the buttons are `name`/Less and `name`/More; returns the value's text.

@@ -25,18 +25,6 @@ const std::set<std::string> kDrawn{"Transform", "SpriteRenderer", "LineRenderer"
                                    "DoorGuide", "Door",           "straightMove"};
 const std::set<std::string> kKeptOff{"Door", "straightMove"};
 
-// The element's node without its links, which name objects of the whole level.
-Json ViewNode(const Json& node) {
-  Json copy = node;
-  if (copy.contains("components"))
-    for (auto& c : copy["components"]) {
-      c.erase("doors");
-      c.erase("doorGoalStates");
-      c.erase("outGate");
-    }
-  return copy;
-}
-
 void Strip(engine::SceneObject& o) {
   for (auto& c : o.components()) {
     const engine::TypeInfo* info = c->GetTypeInfo();
@@ -62,6 +50,17 @@ engine::SceneObject* Marker(engine::SceneObject* parent, const std::string& name
 
 }  // namespace
 
+Json LevelView::Unlinked(const Json& node) {
+  Json copy = node;
+  if (copy.contains("components"))
+    for (auto& c : copy["components"]) {
+      c.erase("doors");
+      c.erase("doorGoalStates");
+      c.erase("outGate");
+    }
+  return copy;
+}
+
 LevelView::~LevelView() {
   if (root_.alive()) engine::Destroy(root_.get());
 }
@@ -81,7 +80,7 @@ engine::SceneObject* LevelView::Root() {
 
 engine::SceneObject* LevelView::Build(const Json& node) {
   engine::Prefab prefab;
-  prefab.description = ViewNode(node);
+  prefab.description = Unlinked(node);
   prefab.file = "level";
   // Built below an inactive holder, so nothing but the drawing ever wakes.
   engine::SceneObject* o = engine::Runtime::Current()->Instantiate(prefab, holder_->transform());

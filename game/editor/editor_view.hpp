@@ -32,6 +32,9 @@ class LevelView {
   static engine::Vector2 RotateHandle(const ElementShape& shape);
   static engine::Vector2 ResizeHandle(const ElementShape& shape, ElementSizing sizing);
   static constexpr float kHandleRadius = 0.3f;
+  // The element's node without its links, which name objects of the whole level: it
+  // builds on its own.
+  static engine::Json Unlinked(const engine::Json& node);
 
  private:
   struct Built {

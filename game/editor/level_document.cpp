@@ -34,6 +34,11 @@ void EnumFromName(const std::string& name, E& value) {
     if (name == e.name) value = static_cast<E>(e.value);
 }
 
+// Lengths closer than this are one length (numbers are written to a tenth of a thousandth).
+constexpr float kSameLength = 1e-4f;
+// The shortest a folded door starts: a bar of no length would have no collider.
+constexpr float kFoldedLength = 0.05f;
+
 bool IsMover(const std::string& prefab) {
   return prefab == "HorizontalMover" || prefab == "VerticalMover";
 }
@@ -151,7 +156,7 @@ ElementShape LevelDocument::ShapeOf(const std::string& name) const {
     if (const Json* s = ComponentField(*o, "SpriteRenderer", "size"))
       shape.size = {(*s)[0].get<float>(), (*s)[1].get<float>()};
   } else if (kind->sizing == ElementSizing::DOOR) {
-    float length = t.contains("scale") ? t["scale"][0].get<float>() : 1.0f;
+    const float length = DoorLengthOf(name);
     shape.size = {length, kind->size.y};
     shape.offset = {length * 0.5f, 0};
     const Json* normal = ComponentField(*o, "Door", "isNormalDoor");
@@ -224,8 +229,12 @@ bool LevelDocument::Resize(const std::string& name, Vector2 size) {
   if (!o || !kind || kind->sizing == ElementSizing::FIXED) return false;
   const float w = std::clamp(size.x, 0.2f, 12.0f);
   if (kind->sizing == ElementSizing::DOOR) {
-    (*o)["transform"]["scale"] = Json::array({Num(w), 1});
+    // A door that starts closed keeps doing so; a folded one keeps its start, within reach.
+    const float start = DoorStartLengthOf(name);
+    const bool folded = start < DoorLengthOf(name) - kSameLength;
     ComponentOf(*o, "Door")["closeScale"] = Num(w);
+    (*o)["transform"]["scale"] = Json::array({Num(folded ? std::min(start, w) : w), 1});
+    SyncDoorGuide(*o);
     return true;
   }
   const float h =
@@ -330,6 +339,57 @@ bool LevelDocument::SetDoorType(const std::string& door, DoorType type) {
   return true;
 }
 
+float LevelDocument::DoorLengthOf(const std::string& door) const {
+  const Json* o = Find(door);
+  if (!o) return 0;
+  return FloatAt(ComponentField(*o, "Door", "closeScale"), DoorStartLengthOf(door));
+}
+
+float LevelDocument::DoorStartLengthOf(const std::string& door) const {
+  const Json* o = Find(door);
+  if (!o || !o->contains("transform") || !(*o)["transform"].contains("scale")) return 1;
+  return FloatAt(&(*o)["transform"]["scale"][0], 1);
+}
+
+bool LevelDocument::SetDoorStartLength(const std::string& door, float length) {
+  Json* o = FindMutable(door);
+  if (!o || PrefabOf(door) != "Door") return false;
+  const float closed = DoorLengthOf(door);
+  ComponentOf(*o, "Door")["closeScale"] = Num(closed);
+  (*o)["transform"]["scale"] = Json::array({Num(std::clamp(length, kFoldedLength, closed)), 1});
+  SyncDoorGuide(*o);
+  return true;
+}
+
+void LevelDocument::SyncDoorGuide(Json& door) {
+  const Json& t = door["transform"];
+  const float start = t.contains("scale") ? t["scale"][0].get<float>() : 1.0f;
+  const bool folded =
+      start < FloatAt(ComponentField(door, "Door", "closeScale"), start) - kSameLength;
+  Json& list = door["components"];
+  auto guide = [](const Json& c) {
+    const std::string type = c.value("type", "");
+    return type == "LineRenderer" || type == "DoorGuide";
+  };
+  const bool shown = std::any_of(list.begin(), list.end(), guide);
+  if (folded == shown) return;
+  if (!folded) {
+    Json kept = Json::array();
+    for (auto& c : list)
+      if (!guide(c)) kept.push_back(c);
+    list = kept;
+    return;
+  }
+  // The guide has the door's colour, faint, under everything.
+  list.push_back(Json{{"type", "LineRenderer"},
+                      {"startColor", "#4C6EF540"},
+                      {"endColor", "#4C6EF540"},
+                      {"startWidth", 0.25},
+                      {"endWidth", 0.25},
+                      {"sortingLayerName", "Background"}});
+  list.push_back(Json{{"type", "DoorGuide"}});
+}
+
 std::vector<std::string> LevelDocument::DoorsOf(const std::string& key) const {
   std::vector<std::string> doors;
   const Json* o = Find(key);
@@ -355,24 +415,34 @@ bool LevelDocument::ToggleKeyDoor(const std::string& key, const std::string& doo
     if (i < states.size()) states.erase(states.begin() + static_cast<long>(i));
     return true;
   }
-  // A new door goes the way the key's other doors go.
-  states.push_back(!states.empty() && states[0] == "CLOSING" ? "CLOSING" : "OPENING");
+  // A folded door is there to be closed; any other to be opened.
+  const bool folded = DoorStartLengthOf(door) < DoorLengthOf(door) - kSameLength;
+  states.push_back(folded ? "CLOSING" : "OPENING");
   doors.push_back(door);
   return true;
 }
 
-bool LevelDocument::KeyClosesDoors(const std::string& key) const {
+bool LevelDocument::KeyClosesDoor(const std::string& key, const std::string& door) const {
   const Json* o = Find(key);
+  const Json* doors = o ? ComponentField(*o, "KeyOfDoor", "doors") : nullptr;
   const Json* states = o ? ComponentField(*o, "KeyOfDoor", "doorGoalStates") : nullptr;
-  return states && !states->empty() && (*states)[0] == "CLOSING";
+  if (!doors || !states) return false;
+  for (size_t i = 0; i < doors->size() && i < states->size(); ++i)
+    if ((*doors)[i] == door) return (*states)[i] == "CLOSING";
+  return false;
 }
 
-bool LevelDocument::SetKeyClosesDoors(const std::string& key, bool closes) {
+bool LevelDocument::SetKeyClosesDoor(const std::string& key, const std::string& door, bool closes) {
   Json* o = FindMutable(key);
-  if (!o || DoorsOf(key).empty()) return false;
-  for (auto& state : ComponentOf(*o, "KeyOfDoor")["doorGoalStates"])
-    state = closes ? "CLOSING" : "OPENING";
-  return true;
+  if (!o) return false;
+  Json& c = ComponentOf(*o, "KeyOfDoor");
+  if (!c.contains("doors") || !c.contains("doorGoalStates")) return false;
+  for (size_t i = 0; i < c["doors"].size() && i < c["doorGoalStates"].size(); ++i) {
+    if (c["doors"][i] != door) continue;
+    c["doorGoalStates"][i] = closes ? "CLOSING" : "OPENING";
+    return true;
+  }
+  return false;
 }
 
 bool LevelDocument::KeyTakesStrokes(const std::string& key) const {

@@ -76,12 +76,19 @@ class LevelDocument {
   // ---- fields a level sets --------------------------------------------------------
   DoorType DoorTypeOf(const std::string& door) const;
   bool SetDoorType(const std::string& door, DoorType type);
+  // A door's length when closed (its size) and at the start of the level: a door that
+  // starts shorter is folded and grows when a key closes it, along a faint guide line of
+  // its closed length.
+  float DoorLengthOf(const std::string& door) const;
+  float DoorStartLengthOf(const std::string& door) const;
+  bool SetDoorStartLength(const std::string& door, float length);
   std::vector<std::string> DoorsOf(const std::string& key) const;
-  // Links a key to a door (the door opens when the key is taken), or unlinks them.
+  // Links a key to a door, or unlinks them. A new link opens the door, or closes it when
+  // the door starts folded.
   bool ToggleKeyDoor(const std::string& key, const std::string& door);
-  // Whether the key closes its doors (they open otherwise).
-  bool KeyClosesDoors(const std::string& key) const;
-  bool SetKeyClosesDoors(const std::string& key, bool closes);
+  // Whether the key closes this door of its own (it opens it otherwise).
+  bool KeyClosesDoor(const std::string& key, const std::string& door) const;
+  bool SetKeyClosesDoor(const std::string& key, const std::string& door, bool closes);
   // Whether the key answers strokes rather than the ball.
   bool KeyTakesStrokes(const std::string& key) const;
   bool SetKeyTakesStrokes(const std::string& key, bool strokes);
@@ -116,6 +123,8 @@ class LevelDocument {
   static const engine::Json* ComponentField(const engine::Json& node, const std::string& type,
                                             const std::string& field);
   engine::Json& TimerOverride();
+  // Adds the guide line of a folded door, or takes it away from one that starts closed.
+  void SyncDoorGuide(engine::Json& door);
 
   engine::Json scene_;
 };

@@ -137,6 +137,8 @@ ImportResult ImportLevel(LevelStore& store, engine::Resources& resources, std::s
     why = "it has no proof";
   } else if (!Checker()) {
     why = "its proof cannot be replayed here";
+    result.unchecked = std::move(level.proof);
+    (*result.unchecked)["scene"] = LevelStore::SceneName(name);
   } else {
     // Stored under another name, the replay plays that scene.
     (*level.proof)["scene"] = LevelStore::SceneName(name);

@@ -60,6 +60,9 @@ struct ImportResult {
   Status status = REFUSED;
   std::string name;  // the name it was stored under; empty when refused
   std::string line;  // one line saying what happened
+  // A proof no checker could replay here, named for the stored level: the game may
+  // replay it itself (ProofRun).
+  std::optional<engine::Json> unchecked;
 };
 
 // Reads a shared file strictly, stores its level under a free name (an import never

@@ -35,11 +35,6 @@ std::function<void()>& LeaveBefore() {
   return leave;
 }
 
-void SetMode(PlayMode mode) {
-  GameManager::EnsureInstance();
-  if (GameManager::instance.alive()) GameManager::instance->playMode = mode;
-}
-
 }  // namespace
 
 std::string& TestPlay::result() {
@@ -87,12 +82,12 @@ void TestPlay::Begin(const std::string& name, PlayMode mode) {
   result().clear();
   GameManager::EnsureInstance();
   if (GameManager::instance.alive()) ModeBefore() = GameManager::instance->playMode;
-  SetMode(mode);
+  GameManager::SetPlayMode(mode);
   if (!LeaveBefore()) LeaveBefore() = PlayingPanel::leaveUserLevel;
   PlayingPanel::leaveUserLevel = [] {
     if (TheRecorder()) TheRecorder()->Stop();
     Recording() = false;
-    SetMode(ModeBefore());
+    GameManager::SetPlayMode(ModeBefore());
     engine::Scenes::LoadScene(EditorPanel::kSceneName);
   };
   const std::string scene = LevelStore::SceneName(name);

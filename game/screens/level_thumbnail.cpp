@@ -16,7 +16,8 @@
 namespace game {
 
 void LevelThumbnail::Describe(engine::TypeBuilder<LevelThumbnail>& t) {
-  t.Field("viewHalfHeight", &LevelThumbnail::viewHalfHeight);
+  t.Field("viewHalfHeight", &LevelThumbnail::viewHalfHeight)
+      .Field("fitToShapes", &LevelThumbnail::fitToShapes);
 }
 
 namespace {
@@ -37,6 +38,32 @@ void Collect(const engine::SceneObject& o, const engine::DrawingLayers& layers,
         {r, layers.IndexOf(r->sortingLayerName), o.transform()->position().z, out.size()});
   for (engine::Transform* child : o.transform()->children())
     Collect(*child->sceneObject(), layers, out);
+}
+
+// A sprite's size in the world, its scale included.
+engine::Vector2 WorldSize(const engine::SpriteRenderer& r) {
+  const engine::Vector3 scale = r.transform()->lossyScale();
+  const engine::Vector2 size = r.drawnSize();
+  return {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+}
+
+// The box round every shape, turned ones by their turned corners.
+engine::Rect Bounds(const std::vector<Shape>& shapes) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Shape& s : shapes) {
+    const engine::Transform* t = s.renderer->transform();
+    const engine::Vector2 size = WorldSize(*s.renderer);
+    const float a = t->rotation() * engine::kDeg2Rad;
+    const float hw = (std::fabs(std::cos(a)) * size.x + std::fabs(std::sin(a)) * size.y) / 2;
+    const float hh = (std::fabs(std::sin(a)) * size.x + std::fabs(std::cos(a)) * size.y) / 2;
+    const engine::Vector2 at = t->position().xy();
+    x0 = std::min(x0, at.x - hw);
+    x1 = std::max(x1, at.x + hw);
+    y0 = std::min(y0, at.y - hh);
+    y1 = std::max(y1, at.y + hh);
+  }
+  if (shapes.empty()) return {0, 0, 1, 1};
+  return {x0, y0, std::max(x1 - x0, 0.01f), std::max(y1 - y0, 0.01f)};
 }
 
 const engine::Camera* FindCamera(const engine::BuiltTree& tree) {
@@ -90,20 +117,25 @@ void LevelThumbnail::Show(const engine::BuiltTree& level) {
   });
 
   const engine::Camera* camera = FindCamera(level);
-  const float halfH = camera ? camera->orthographicSize : viewHalfHeight;
-  const float halfW = halfH * engine::Screen::kDesignAspect;
-  const engine::Vector2 centre = camera ? camera->transform()->position().xy() : engine::Vector2{};
+  float halfH = camera ? camera->orthographicSize : viewHalfHeight;
+  engine::Vector2 centre = camera ? camera->transform()->position().xy() : engine::Vector2{};
   const engine::Rect box = rect->rect();
-  const float perUnit = box.height / (2 * halfH);
+  float perUnit = box.height / (2 * halfH);
+  if (fitToShapes) {
+    const engine::Rect all = Bounds(shapes);
+    centre = {all.x + all.width / 2, all.y + all.height / 2};
+    perUnit = std::min(box.width / all.width, box.height / all.height);
+    halfH = 1e9f;  // nothing is cut
+  }
+  const float halfW = halfH * engine::Screen::kDesignAspect;
 
   for (const Shape& s : shapes) {
     const engine::Transform* t = s.renderer->transform();
     engine::Vector2 at = t->position().xy() - centre;
     engine::Vector3 scale = t->lossyScale();
-    engine::Vector2 size = s.renderer->drawnSize();
-    size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+    engine::Vector2 size = WorldSize(*s.renderer);
     float turn = std::fmod(std::fabs(t->rotation()), 180.0f);
-    const bool square = turn < 0.5f || turn > 179.5f;
+    const bool square = !fitToShapes && (turn < 0.5f || turn > 179.5f);
     if (square) {
       // Walls reach past the view's edges: the part inside is what the level shows.
       float x0 = std::max(at.x - size.x / 2, -halfW), x1 = std::min(at.x + size.x / 2, halfW);

@@ -19,6 +19,9 @@ class LevelThumbnail : public engine::Component {
 
   // The world's half-height the view shows (the levels' camera) and its centre.
   float viewHalfHeight = 5;
+  // Instead of the level's view: everything drawn, as large as fits, centred (an
+  // element's picture on its own, as the editor's palette shows it).
+  bool fitToShapes = false;
 
   // Draws the level of this built tree (replacing what was drawn); the tree is only read.
   void Show(const engine::BuiltTree& level);

@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/editor/editor_panel.hpp"
+#include "game/editor/proof_run.hpp"
 #include "game/editor/shared_level.hpp"
 #include "game/screens/menu_panel.hpp"
 #include "game/screens/playing_panel.hpp"
@@ -34,6 +35,7 @@ void UserLevelsPage::Describe(engine::TypeBuilder<UserLevelsPage>& t) {
       .Field("deleteWindowText", &UserLevelsPage::deleteWindowText)
       .Field("renameWindow", &UserLevelsPage::renameWindow)
       .Field("renameField", &UserLevelsPage::renameField)
+      .Field("renameKeyboard", &UserLevelsPage::renameKeyboard)
       .Field("importWindow", &UserLevelsPage::importWindow)
       .Field("importWindowText", &UserLevelsPage::importWindowText)
       .Field("notice", &UserLevelsPage::notice)
@@ -68,13 +70,8 @@ std::string Quoted(const std::string& name) {
   return "“" + name + "”";
 }
 
-// Drops the last whole UTF-8 character.
-void EraseLastCharacter(std::string& text) {
-  while (!text.empty()) {
-    const bool continuation = (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80;
-    text.pop_back();
-    if (!continuation) break;
-  }
+std::string ImportedLine(const std::string& name, bool proven) {
+  return "Imported " + Quoted(name) + (proven ? ", proven." : ", not proven yet.");
 }
 
 const engine::Color kHintColor{0.424f, 0.459f, 0.490f, 1};  // #6C757D
@@ -90,8 +87,15 @@ void UserLevelsPage::Awake() {
   // on a desktop it is dropped on the window.
   SetShown(importButton, engine::Application::canChooseFiles());
   if (tileTemplate.alive()) tileTemplate->SetActive(false);
+  if (renameKeyboard.alive()) {
+    renameKeyboard->field = renameField;
+    renameKeyboard->maxBytes = kMostNameBytes;
+    renameKeyboard->onDone = [this] { ButtonRenameDone(); };
+  }
   CloseWindows();
-  Say("");
+  // Back from replaying an imported level's proof: its verdict.
+  const auto verdict = ProofRun::TakeVerdict();
+  Say(verdict ? ImportedLine(verdict->name, verdict->proven) : "");
 }
 
 void UserLevelsPage::Refresh() {
@@ -235,6 +239,7 @@ void UserLevelsPage::ButtonRename() {
   if (chosen_.empty()) return;
   CloseWindows();
   if (renameField.alive()) renameField->text = chosen_;
+  if (renameKeyboard.alive()) renameKeyboard->sceneObject()->SetActive(OnScreenKeyboard::Wanted());
   SetShown(renameWindow, true);
 }
 
@@ -392,10 +397,14 @@ void UserLevelsPage::Update() {
         name = pendingName_;
     }
     pendingText_.clear();
-    if (r.status == 2)
+    if (r.status == 2) {
       Say("Cannot import it: " + r.line);
-    else
-      Say("Imported " + Quoted(name) + (r.status == 0 ? ", proven." : ", not proven yet."));
+    } else if (r.unchecked && ProofRun::Start(name, *r.unchecked)) {
+      // Replayed here over the coming frames; the page opens again with the verdict.
+      Say("Checking the proof of " + Quoted(name) + "…");
+    } else {
+      Say(ImportedLine(name, r.status == ImportResult::PROVEN));
+    }
     engine::FlushPersistentStorage();
     Refresh();
     ShowPage(PageOf(name));
@@ -406,7 +415,8 @@ void UserLevelsPage::Update() {
     for (char c : engine::Input::inputString())
       if (static_cast<unsigned char>(c) >= 0x20) typed += c;
     if (field.size() + typed.size() <= kMostNameBytes) field += typed;
-    if (engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE)) EraseLastCharacter(field);
+    if (engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE))
+      OnScreenKeyboard::EraseLastCharacter(field);
     if (engine::Input::GetKeyDown(engine::KeyCode::RETURN)) ButtonRenameDone();
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/text.hpp"
 #include "game/editor/level_store.hpp"
+#include "game/screens/on_screen_keyboard.hpp"
 #include "game/screens/user_level_tile.hpp"
 
 namespace game {
@@ -38,6 +39,7 @@ class UserLevelsPage : public engine::Component {
   engine::Ref<engine::Text> deleteWindowText;
   engine::Ref<engine::SceneObject> renameWindow;  // the name being typed
   engine::Ref<engine::Text> renameField;
+  engine::Ref<OnScreenKeyboard> renameKeyboard;   // shown where there is nothing to type on
   engine::Ref<engine::SceneObject> importWindow;  // a file whose level has the name of one here
   engine::Ref<engine::Text> importWindowText;
   engine::Ref<engine::Text> notice;               // what the last action did

@@ -76,6 +76,11 @@ void GameManager::EnsureInstance() {
   host->AddComponent<GameManager>();
 }
 
+void GameManager::SetPlayMode(PlayMode mode) {
+  EnsureInstance();
+  if (instance.alive()) instance->playMode = mode;
+}
+
 void GameManager::ResetForTests() {
   instance.reset();
   playingLevel = 1;

@@ -52,6 +52,8 @@ class GameManager : public engine::Component {
 
   // Creates the manager when no live one exists (a screen or level opened directly).
   static void EnsureInstance();
+  // The mode of the one manager, made first when there is none.
+  static void SetPlayMode(PlayMode mode);
 
   // Test-only: the class-wide state of program start.
   static void ResetForTests();

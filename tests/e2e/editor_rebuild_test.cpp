@@ -37,8 +37,9 @@ const Json* Component(const Json& node, const std::string& type) {
   return nullptr;
 }
 
-// The shipped level made again, element by element, through the editor.
-Json Rebuild(const Json& shipped) {
+// The shipped level made again, element by element, through the editor; `without` (a
+// shipped element's name) is deleted from it at the end.
+Json Rebuild(const Json& shipped, const std::string& without = "") {
   LevelEditor editor;
   auto edit = [&](auto change) { editor.Edit(change); };
   // The new level's own ball and goal go; the shipped ones are placed in their order.
@@ -83,11 +84,15 @@ Json Rebuild(const Json& shipped) {
     if (const Json* sprite = Component(o, "SpriteRenderer"))
       edit([&](LevelDocument& d) { return d.Resize(name, Pair((*sprite)["size"])); });
     if (const Json* door = Component(o, "Door")) {
-      edit([&](LevelDocument& d) { return d.Resize(name, {t["scale"][0].get<float>(), 1}); });
+      const float start = t["scale"][0].get<float>();
+      edit([&](LevelDocument& d) { return d.Resize(name, {door->value("closeScale", start), 1}); });
+      edit([&](LevelDocument& d) { return d.SetDoorStartLength(name, start); });
       game::DoorType type{};
       for (auto& e : engine::EnumTraits<game::DoorType>::Entries())
-        if ((*door)["doorType"] == e.name) type = static_cast<game::DoorType>(e.value);
-      edit([&](LevelDocument& d) { return d.SetDoorType(name, type); });
+        if (door->value("doorType", "") == e.name) type = static_cast<game::DoorType>(e.value);
+      // A door turned freely keeps its turn.
+      if (!door->value("isNormalDoor", false))
+        edit([&](LevelDocument& d) { return d.SetDoorType(name, type); });
     }
     if (const Json* mover = Component(o, "straightMove")) {
       game::MoverPath path;
@@ -110,8 +115,12 @@ Json Rebuild(const Json& shipped) {
     if (!names.count(o.value("name", ""))) continue;
     const std::string name = names.at(o["name"]);
     if (const Json* key = Component(o, "KeyOfDoor")) {
-      for (auto& door : (*key)["doors"])
-        edit([&](LevelDocument& d) { return d.ToggleKeyDoor(name, names.at(door)); });
+      for (size_t i = 0; i < (*key)["doors"].size(); ++i) {
+        const std::string door = names.at((*key)["doors"][i]);
+        const bool closes = (*key)["doorGoalStates"][i] == "CLOSING";
+        edit([&](LevelDocument& d) { return d.ToggleKeyDoor(name, door); });
+        edit([&](LevelDocument& d) { return d.SetKeyClosesDoor(name, door, closes); });
+      }
       if (key->value("affectTag", "") == "DynamicScribble")
         edit([&](LevelDocument& d) { return d.SetKeyTakesStrokes(name, true); });
     }
@@ -123,13 +132,30 @@ Json Rebuild(const Json& shipped) {
           edit([&](LevelDocument& d) { return d.Move(out, Pair(other["transform"]["position"])); });
     }
   }
+  if (!without.empty()) edit([&](LevelDocument& d) { return d.Delete(names.at(without)); });
   return editor.doc().scene();
 }
 
 struct Row {
   int level;
   const char* kinds;  // what the row shows working
+  // An element the solution needs: without it the rebuilt level is not finished.
+  const char* needed = nullptr;
+  // An element the rebuilt level holds exactly as the shipped one (its place and parts).
+  const char* same = nullptr;
 };
+
+// A node's place and parts, their keys in any order.
+nlohmann::json Parts(const Json& node) {
+  return nlohmann::json::parse(
+      Json{{"transform", node["transform"]}, {"components", node["components"]}}.dump());
+}
+
+const Json& Named(const Json& scene, const std::string& name) {
+  for (const Json& o : scene["objects"])
+    if (o.value("name", "") == name) return o;
+  return scene;
+}
 
 void PrintTo(const Row& row, std::ostream* os) {
   *os << "Level" << row.level << " (" << row.kinds << ")";
@@ -137,11 +163,9 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 class EditorRebuildTest : public ::testing::TestWithParam<Row> {};
 
-TEST_P(EditorRebuildTest, TheRecordedSolutionFinishesTheRebuiltLevel) {
-  const std::string level = "Level" + std::to_string(GetParam().level);
+// The recorded solution's exit status on the level as rebuilt.
+int PlaySolution(const std::string& level, const Json& rebuilt, std::string& said) {
   const fs::path source = testing_support::SourceAssets();
-  Json rebuilt = Rebuild(ReadJson(source / "scenes" / (level + ".json")));
-
   testing_support::ScratchAssets assets;
   assets.Write("scenes/" + level + ".json", rebuilt.dump(2));
   testing_support::TempDir data("scribball-rebuild");
@@ -149,18 +173,42 @@ TEST_P(EditorRebuildTest, TheRecordedSolutionFinishesTheRebuiltLevel) {
       testing_support::AppPath(SCRIBBALL_APP_PATH),
       {"--data-dir", data.path().string(), "--assets", assets.path().string(), "--headless",
        "--replay", (source / "solutions" / (level + ".json")).string(), "--mode", "classic"});
-  EXPECT_EQ(r.exitCode, 0) << GetParam().kinds << "\n" << r.out << r.err << rebuilt.dump(1);
+  said = r.out + r.err + rebuilt.dump(1);
+  return r.exitCode;
+}
+
+TEST_P(EditorRebuildTest, TheRecordedSolutionFinishesTheRebuiltLevel) {
+  const std::string level = "Level" + std::to_string(GetParam().level);
+  const Json shipped = ReadJson(testing_support::SourceAssets() / "scenes" / (level + ".json"));
+  std::string said;
+  const Json rebuilt = Rebuild(shipped);
+  EXPECT_EQ(PlaySolution(level, rebuilt, said), 0) << GetParam().kinds << "\n" << said;
+  if (GetParam().same) {
+    // The editor names it by its kind: the one of that prefab.
+    const std::string prefab = Named(shipped, GetParam().same)["prefab"];
+    for (const Json& o : rebuilt["objects"]) {
+      if (o.value("prefab", "") != prefab) continue;
+      EXPECT_EQ(Parts(o), Parts(Named(shipped, GetParam().same))) << o.dump(1);
+    }
+  }
+  // What it needs works as in the shipped level: without it, no finish.
+  if (GetParam().needed) {
+    EXPECT_NE(PlaySolution(level, Rebuild(shipped, GetParam().needed), said), 0)
+        << "without " << GetParam().needed << "\n"
+        << said;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Palette, EditorRebuildTest,
     ::testing::Values(Row{2, "wall, two balls, goal"}, Row{9, "down switch, gravity up"},
                       Row{23, "up switch, show trigger, hidden wall"}, Row{11, "invert switch"},
-                      Row{15, "key and door"}, Row{10, "solid key taken by strokes, door"},
-                      Row{12, "orange gates"}, Row{21, "cyan gates"},
-                      Row{17, "pink gates, jammed spinner"}, Row{16, "hide trigger, shown wall"},
-                      Row{7, "horizontal mover"}, Row{18, "vertical mover"}, Row{22, "spinner"},
-                      Row{8, "no-drawing area"}),
+                      Row{15, "key and door", "Key"},
+                      Row{20, "key closing a folded door", "Key", "Bridge"},
+                      Row{10, "solid key taken by strokes, door"}, Row{12, "orange gates"},
+                      Row{21, "cyan gates"}, Row{17, "pink gates, jammed spinner"},
+                      Row{16, "hide trigger, shown wall"}, Row{7, "horizontal mover"},
+                      Row{18, "vertical mover"}, Row{22, "spinner"}, Row{8, "no-drawing area"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/utilities/zo_audio.hpp"
 #include "game/drawing/drawing_manager.hpp"
 #include "game/editor/level_editor.hpp"
+#include "game/editor/proof_run.hpp"
 #include "game/editor/test_play.hpp"
 #include "game/events/event_manager.hpp"
 #include "game/game_types.hpp"
@@ -37,6 +38,7 @@ std::atomic<int> counter{0};
 void ResetClassState() {
   game::LevelEditor::Close();
   game::TestPlay::Clear();
+  game::ProofRun::ResetForTests();
   game::EventManager::ResetForTests();
   game::GameManager::ResetForTests();
   game::TargetScore::ResetForTests();

@@ -112,6 +112,28 @@ TEST(PointerTest, RawEventsGiveEveryTransitionItsOwnFrame) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST(PointerTest, TheLastPressSaysWhetherAFingerMadeItAndTypingShowsAKeyboard) {
+  WithCamera s;
+  InputSystem& in = *Input::system();
+  EXPECT_FALSE(Input::lastPressWasTouch());
+  in.InjectPointerDown({10, 20}, true);
+  s.Frames(1);
+  EXPECT_TRUE(Input::lastPressWasTouch());
+  in.InjectPointerUp({10, 20});
+  s.Frames(1);
+  EXPECT_TRUE(Input::lastPressWasTouch()) << "until the next press";
+  in.InjectPointerDown({10, 20});
+  s.Frames(1);
+  EXPECT_FALSE(Input::lastPressWasTouch());
+
+  in.InjectKeyDown(KeyCode::ESCAPE);  // a phone's back button is no keyboard
+  s.Frames(1);
+  EXPECT_FALSE(Input::keyboardSeen());
+  in.InjectText("a");
+  s.Frames(1);
+  EXPECT_TRUE(Input::keyboardSeen());
+}
+
 TEST(PointerTest, PressClaimedByTheUiIsKeptFromGameCode) {
   WithCamera s;
   // A button along the bottom 100 pixels.

@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/editor/editor_panel.hpp"
+#include "game/editor/level_store.hpp"
 #include "tests/game/screens/screen_scene.hpp"
 
 using engine::Vector2;
@@ -172,12 +173,67 @@ TEST_F(EditorSceneTest, TheSelectionPanelSetsFieldsAndLinksByTappingTheOtherElem
   Tap(doc().ShapeOf(door).position + Vector2{0.5f, 0});
   EXPECT_EQ(doc().DoorsOf(key), std::vector<std::string>{door});
   EXPECT_EQ(panel->editor().selected(), key);
+  // Each of the key's doors has its own row: this one it closes.
+  Click(C + "Bottom/Fields/Goal " + door);
+  EXPECT_TRUE(doc().KeyClosesDoor(key, door));
+  EXPECT_EQ(TextOf(C + "Bottom/Fields/Goal " + door + "/Label"), door + ": Closes");
 
   Click(C + "Bottom/Selection/Delete");
   EXPECT_FALSE(doc().Has(key));
+  Tap(doc().ShapeOf(door).position + Vector2{0.5f, 0});
+  Click(C + "Bottom/Fields/DoorStart/Less");  // folded: shorter at the start than when closed
+  EXPECT_FLOAT_EQ(doc().DoorStartLengthOf(door), 0.75f);
+  EXPECT_FLOAT_EQ(doc().DoorLengthOf(door), 1);
+  Click(C + "Bottom/Selection/Done");
   Click(C + "TopBar/Level");
   Click(C + "Bottom/Fields/Countdown/Less");
   EXPECT_EQ(doc().countdownSeconds(), 29);
+}
+
+TEST_F(EditorSceneTest, BackAsksBeforeLeavingUnsavedChanges) {
+  int left = 0;
+  struct Kept {
+    std::function<void()> leave = EditorPanel::leave;
+    ~Kept() { EditorPanel::leave = leave; }
+  } kept;
+  EditorPanel::leave = [&] { ++left; };
+  const std::string Q = C + "Unsaved/Panel/";
+  auto stored = [] { return game::LevelStore::Current().List().size(); };
+
+  panel->ArmPlacing("wall");
+  Tap({0, 1});
+  Click(C + "TopBar/Back");
+  ASSERT_TRUE(Shown(C + "Unsaved"));
+  Tap({0, -1});  // the field under the question takes nothing
+  EXPECT_EQ(doc().Elements().size(), 3u);
+  EXPECT_TRUE(Shown(C + "Unsaved"));
+  Click(Q + "Cancel");
+  EXPECT_FALSE(Shown(C + "Unsaved"));
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(doc().Elements().size(), 3u);
+
+  Click(C + "TopBar/Back");
+  Click(Q + "Discard");
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(stored(), 0u) << "discarded, nothing written";
+
+  EditorPanel::OpenSession("");
+  Open("EditorScene");
+  panel = rt().FindObjectOfType<EditorPanel>();
+  panel->ArmPlacing("ball");
+  Tap({0, 1});
+  Click(C + "TopBar/Back");
+  Click(Q + "Save");
+  EXPECT_EQ(left, 2);
+  ASSERT_EQ(stored(), 1u);
+
+  // Nothing changed since the save: Back leaves at once.
+  EditorPanel::OpenSession(game::LevelStore::Current().List()[0].name);
+  Open("EditorScene");
+  panel = rt().FindObjectOfType<EditorPanel>();
+  Click(C + "TopBar/Back");
+  EXPECT_FALSE(Shown(C + "Unsaved"));
+  EXPECT_EQ(left, 3);
 }
 
 }  // namespace

@@ -83,10 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
             "door kind",
             [](auto& d, auto& f) { return d.SetDoorType(f.door, game::DoorType::UP_TO_DOWN); }},
         EditCase{"key link", [](auto& d, auto& f) { return d.ToggleKeyDoor(f.key, f.door); }},
-        EditCase{"key closes its doors",
+        EditCase{"key closes a door",
                  [](auto& d, auto& f) {
-                   return d.ToggleKeyDoor(f.key, f.door) && d.SetKeyClosesDoors(f.key, true);
+                   return d.ToggleKeyDoor(f.key, f.door) && d.SetKeyClosesDoor(f.key, f.door, true);
                  }},
+        EditCase{"door starts folded",
+                 [](auto& d, auto& f) { return d.SetDoorStartLength(f.door, 0.05f); }},
         EditCase{"key taken by lines",
                  [](auto& d, auto& f) { return d.SetKeyTakesStrokes(f.key, true); }},
         EditCase{"gate link",
@@ -95,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return d.LinkGate(f.gate, d.OutGateOf(other));
                  }},
         EditCase{"mover path",
-                 [](auto& d, auto& f) {
-                   return d.SetPath(f.mover, {-1, 2, 1.5f, 2});
-                 }},
+                 [](auto& d, auto& f) { return d.SetPath(f.mover, {-1, 2, 1.5f, 2}); }},
         EditCase{"spin speed", [](auto& d, auto& f) { return d.SetSpinSpeed(f.spinner, -90); }},
         EditCase{"jammed", [](auto& d, auto& f) { return d.SetJammed(f.jammed, false); }},
         EditCase{"countdown", [](auto& d, auto&) { return d.SetCountdownSeconds(20); }},
@@ -173,6 +173,36 @@ TEST(LevelDocumentTest, LinksJoinOnlyTheKindsTheyBelongTo) {
   ASSERT_TRUE(doc.ToggleKeyDoor(f.key, f.door));
   ASSERT_TRUE(doc.ToggleKeyDoor(f.key, f.door));
   EXPECT_TRUE(doc.DoorsOf(f.key).empty());
+}
+
+TEST(LevelDocumentTest, AFoldedDoorKeepsItsLengthApartAndEachLinkSaysWhatItDoes) {
+  Fixture f;
+  LevelDocument doc = f.editor.doc();
+  ASSERT_TRUE(doc.Resize(f.door, {3, 1}));
+  ASSERT_TRUE(doc.SetDoorStartLength(f.door, 0));  // never shorter than a sliver
+  EXPECT_FLOAT_EQ(doc.DoorStartLengthOf(f.door), 0.05f);
+  EXPECT_FLOAT_EQ(doc.DoorLengthOf(f.door), 3);
+  EXPECT_FLOAT_EQ(doc.ShapeOf(f.door).size.x, 3) << "the frame shows the closed length";
+  auto guided = [&] { return doc.Find(f.door)->dump().find("DoorGuide") != std::string::npos; };
+  EXPECT_TRUE(guided());
+  ASSERT_TRUE(doc.Resize(f.door, {2, 1}));  // still folded
+  EXPECT_FLOAT_EQ(doc.DoorStartLengthOf(f.door), 0.05f);
+
+  // A folded door's first link closes it; a door that starts shut opens.
+  const std::string shut = doc.Place("door", {2, 0});
+  ASSERT_TRUE(doc.ToggleKeyDoor(f.key, f.door));
+  ASSERT_TRUE(doc.ToggleKeyDoor(f.key, shut));
+  EXPECT_TRUE(doc.KeyClosesDoor(f.key, f.door));
+  EXPECT_FALSE(doc.KeyClosesDoor(f.key, shut));
+  ASSERT_TRUE(doc.SetKeyClosesDoor(f.key, shut, true));
+  ASSERT_TRUE(doc.SetKeyClosesDoor(f.key, f.door, false));
+  const Json& key = *doc.Find(f.key);
+  EXPECT_EQ(key["components"][0]["doorGoalStates"], Json::array({"OPENING", "CLOSING"}));
+  EXPECT_FALSE(doc.SetKeyClosesDoor(f.key, f.wall, true));
+
+  ASSERT_TRUE(doc.SetDoorStartLength(f.door, 9));  // up to its length: starts shut again
+  EXPECT_FLOAT_EQ(doc.DoorStartLengthOf(f.door), 2);
+  EXPECT_FALSE(guided());
 }
 
 TEST(LevelDocumentTest, AGateAndItsPartnerKeepOneColour) {

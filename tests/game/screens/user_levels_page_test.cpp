@@ -174,6 +174,35 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   EXPECT_EQ(SharedLevelFile::Parse(text, "Ramp.json", rt().resources()).name, "Ramp");
 }
 
+TEST_F(UserLevelsPageTest, RenamedByTapsAloneOnTheGamesOwnKeyboard) {
+  SaveLevel("Ramp", "Level3");
+  OpenMyLevels();
+  Choose("Ramp");
+  Click(kWindow + "RenameButton");
+  // Nothing was ever typed here: the game's keyboard shows, the window lifted above it.
+  const std::string keys = "Canvas/RenameWindow/Keyboard/Keys/";
+  ASSERT_TRUE(Shown("Canvas/RenameWindow/Keyboard"));
+  Step(12);
+  d->MaybeSave("my-levels-rename-keyboard");
+  for (int i = 0; i < 4; ++i) Click(keys + "Backspace");
+  EXPECT_EQ(TextOf("Canvas/RenameWindow/Panel/Field/Text"), "");
+  // An empty name starts with a capital; Shift gives one more.
+  for (const char* k : {"s", "t", "e", "e", "p", "Space", "Shift", "r", "a", "m", "p", "2"})
+    Click(keys + k);
+  EXPECT_EQ(TextOf("Canvas/RenameWindow/Panel/Field/Text"), "Steep Ramp2");
+  Click(keys + "Done");
+  EXPECT_FALSE(Shown("Canvas/RenameWindow"));
+  EXPECT_EQ(TileNames(), (std::vector<std::string>{"Steep Ramp2"}));
+
+  // Once a keyboard has typed and the mouse pressed, the window opens without it.
+  engine::Input::script()->KeyPress(engine::KeyCode::Z);
+  Step(2);
+  Choose("Steep Ramp2");
+  Click(kWindow + "RenameButton");
+  ASSERT_TRUE(Shown("Canvas/RenameWindow"));
+  EXPECT_FALSE(Shown("Canvas/RenameWindow/Keyboard"));
+}
+
 TEST_F(UserLevelsPageTest, PlayingALevelAndLeavingItComesBackToItsPage) {
   SaveLevel("Ramp", "Level3");
   OpenMyLevels();
