@@ -42,8 +42,9 @@
   //   pixels fit the frames' time (pixels cost in proportion), by 10 to 40 per cent, to no
   //   less than 1 (or the device's ratio where that is lower); that scale is too slow for
   //   the next 30 seconds;
-  // - on time for 5 seconds running (under 17.5 ms): up by a sixth towards the
-  //   start, below any scale found too slow in the last 30 seconds.
+  // - on time for 5 seconds running (under 17.5 ms) in which the game drew most frames (a
+  //   still picture is not drawn, and costs nothing whatever its size): up by a sixth
+  //   towards the start, below any scale found too slow in the last 30 seconds.
   // ?scale=N (0.5 to 4) fixes the scale instead.
   const deviceRatio = window.devicePixelRatio || 1;
   const pictureWidth = () => parseFloat(canvas.style.width) || window.innerWidth;
@@ -54,14 +55,14 @@
   let scale = startScale;
   let tooSlow = Infinity, tooSlowUntil = 0, onTimeSeconds = 0;
   const shown = [];  // intervals between shown game frames, in ms
-  let lastShown = 0, checkAfter = 60;
+  let lastShown = 0, checkAfter = 60, drawnBefore = 0;
 
   function setScale(next) {
     if (Math.abs(next - scale) < 0.01) return;
     scale = next;
     window.dispatchEvent(new Event("resize"));  // SDL reads the new scale on a resize
   }
-  function followFrames(now) {
+  function followFrames(now, drawn) {
     const second = shown.slice(-60).sort((a, b) => a - b).slice(0, 57);
     const interval = second.reduce((sum, t) => sum + t, 0) / second.length;
     if (now > tooSlowUntil) tooSlow = Infinity;
@@ -72,7 +73,7 @@
       tooSlowUntil = now + 30000;
       const fit = scale * Math.sqrt(16.7 / interval);
       setScale(Math.max(floorScale, Math.min(scale * 0.9, Math.max(scale * 0.6, fit))));
-    } else if (interval >= 17.5) {
+    } else if (interval >= 17.5 || drawn < 45) {
       onTimeSeconds = 0;
     } else if (++onTimeSeconds >= 5 && scale < startScale) {
       onTimeSeconds = 0;
@@ -94,7 +95,9 @@
     keepHistory();
     if (--checkAfter > 0 || shown.length < 60 || document.visibilityState !== "visible") return;
     checkAfter = 60;
-    if (!fixed) followFrames(time);
+    const drawn = (Module.drawnFrames || 0) - drawnBefore;
+    drawnBefore = Module.drawnFrames || 0;
+    if (!fixed) followFrames(time, drawn);
   }
 
   // ---- Downloads, under one bar. ----
@@ -118,11 +121,7 @@
     return new ReadableStream({
       async pull(controller) {
         const { done, value } = await reader.read();
-        if (done) {
-          controller.close();
-          Module.lastByteMs = performance.now();  // the page's tests split start from download
-          return;
-        }
+        if (done) { controller.close(); return; }
         received[file] += value.length;
         progress();
         controller.enqueue(value);
