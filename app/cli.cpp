@@ -63,6 +63,9 @@ const std::vector<Flag>& Flags() {
        "another level), replay its proof, print one line and exit 0 when the proof finishes "
        "the level, 1 when it is added unproven, 2 when the file cannot be read or breaks a "
        "bound"},
+      {"--rate", "NAME",
+       "play a fixed sample of 120 strokes on the level NAME of the data folder's levels, keep "
+       "the share that finish it beside the level, print it as a difficulty and exit"},
       {"--version", nullptr, "print the version and exit"},
       {"--help", nullptr, "print this help and exit"},
   };
@@ -194,6 +197,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.exportFile = second;
     } else if (arg == "--import")
       o.importFile = value;
+    else if (arg == "--rate")
+      o.rateLevel = value;
     else if (arg == "--version")
       version = true;
     else if (arg == "--help")

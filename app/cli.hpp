@@ -29,6 +29,8 @@ struct Options {
   std::filesystem::path exportFile;
   // --import FILE: a shared level file into the data folder.
   std::filesystem::path importFile;
+  // --rate NAME: how hard a level of the data folder is.
+  std::string rateLevel;
 };
 
 struct CommandLine {

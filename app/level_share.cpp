@@ -1,21 +1,12 @@
 #include "app/level_share.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
+#include "app/child_process.hpp"
 #include "app/cli.hpp"
 #include "app/proof_replay.hpp"
 #include "app/replay_file.hpp"
@@ -27,8 +18,6 @@
 #include "engine/storage/file_replace.hpp"
 #include "game/editor/shared_level.hpp"
 
-extern char** environ;
-
 namespace app {
 
 namespace fs = std::filesystem;
@@ -38,26 +27,6 @@ namespace {
 #ifndef __EMSCRIPTEN__
 // A replay that runs past the time (a machine that stalls) is stopped.
 constexpr std::chrono::seconds kMaxProofTime{120};
-
-// A folder of its own under the system's temporary folder, removed when it goes.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "scribball-proof-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The last line the child wrote: its verdict or its reason to stop.
 std::string LastLine(const fs::path& file) {
@@ -73,7 +42,7 @@ std::string LastLine(const fs::path& file) {
 bool CheckProof(const fs::path& program, const fs::path& assetsDir, const std::string& name,
                 const engine::Json& scene, const engine::Json& proof, std::string& why) {
   if (!ReadProof(proof, why)) return false;
-  ScratchFolder scratch;
+  ScratchFolder scratch("scribball-proof");
   std::string error;
   std::error_code ec;
   if (scratch.path().empty() || !fs::create_directories(scratch.path() / "levels", ec) ||
@@ -83,41 +52,22 @@ bool CheckProof(const fs::path& program, const fs::path& assetsDir, const std::s
     return false;
   }
   fs::path output = scratch.path() / "output.txt";
-  std::vector<std::string> args{"scribball",  "--headless",
-                                "--mute",     "--no-ads",
-                                "--data-dir", scratch.path().string(),
-                                "--assets",   assetsDir.string(),
-                                "--replay",   (scratch.path() / "proof.json").string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t child = 0;
-  int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
+  pid_t child = SpawnChild(
+      program,
+      {"scribball", "--headless", "--mute", "--no-ads", "--data-dir", scratch.path().string(),
+       "--assets", assetsDir.string(), "--replay", (scratch.path() / "proof.json").string()},
+      output);
+  if (child < 0) {
     why = "the game could not be started to replay it";
     return false;
   }
   // A replay within the frame bound ends by itself; a stuck one is stopped.
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + kMaxProofTime;
-  for (;;) {
-    pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      why = "its replay did not end in time";
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::optional<int> status = WaitForChild(child, kMaxProofTime);
+  if (!status) {
+    why = "its replay did not end in time";
+    return false;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_OK) return true;
+  if (*status == EXIT_OK) return true;
   why = LastLine(output);
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/run_loop.hpp"
+#include "engine/ads/ads_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/platform/replay_outcome.hpp"
@@ -62,7 +63,7 @@ void ProofReplay::Begin(engine::Runtime& runtime) {
     return;
   }
   const uint64_t last = replay->events.empty() ? 0 : replay->events.back().frame;
-  Run run{ReplayPlayer(std::move(*replay)), {}, 0, 0, nullptr, false, 0};
+  Run run{ReplayPlayer(std::move(*replay)), {}, 0, 0, nullptr, false, false, 0};
   run.limit =
       std::max(last + run.player.replay().settle, run.player.replay().frames) + kReplaySlackFrames;
   run.settings = runtime.SwapSettings(std::make_shared<engine::SettingsStore>(kInMemory));
@@ -71,6 +72,10 @@ void ProofReplay::Begin(engine::Runtime& runtime) {
   if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) {
     run.muted = audio->muted();
     audio->SetMuted(true);
+  }
+  if (auto* ads = runtime.GetSystem<engine::ads::AdsSystem>()) {
+    run.adverts = ads->enabled();
+    ads->SetEnabled(false);
   }
   if (auto* drawing = runtime.GetSystem<engine::DrawingSystem>()) drawing->SetHeld(true);
   engine::ReplayOutcome::Reset();
@@ -87,6 +92,7 @@ void ProofReplay::End(engine::Runtime& runtime, bool proven, const std::string& 
   runtime.SwapSettings(std::move(run.settings));
   runtime.SetMaxFixedStepsPerFrame(run.maxFixedSteps);
   if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetMuted(run.muted);
+  if (auto* ads = runtime.GetSystem<engine::ads::AdsSystem>()) ads->SetEnabled(run.adverts);
   if (auto* drawing = runtime.GetSystem<engine::DrawingSystem>()) drawing->SetHeld(false);
   engine::ReplayOutcome::Reset();
   game::ProofRun::Finish(proven, why);

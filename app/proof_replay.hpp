@@ -3,9 +3,10 @@
 // checker can replay it in a process of its own: the page). The level is opened afresh as
 // a run's first scene and its proof played into the input frame by frame, as a headless
 // replay plays it, as fast as the frames go: nothing is drawn (the window keeps its last
-// picture) or heard, the settings store is a fresh one in memory for the run (so neither
-// the player's progress nor settings are read or written), the window's bound on fixed
-// steps per frame is lifted. Then all of that is put back and the game has the verdict.
+// picture) or heard, no advert shows, the settings store is a fresh one in memory for the
+// run (so neither the player's progress nor settings are read or written), the window's
+// bound on fixed steps per frame is lifted. Then all of that is put back and the game has the
+// verdict.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ class ProofReplay {
     uint64_t limit = 0;  // frames after which it has not finished in time
     std::shared_ptr<engine::SettingsStore> settings;
     bool muted = false;
+    bool adverts = false;
     int maxFixedSteps = 0;
   };
   void Begin(engine::Runtime& runtime);

@@ -12,6 +12,7 @@
 #include "app/asset_check.hpp"
 #include "app/backends.hpp"
 #include "app/input_bridge.hpp"
+#include "app/level_rating.hpp"
 #include "app/level_share.hpp"
 #include "app/proof_recorder.hpp"
 #include "app/proof_replay.hpp"
@@ -194,8 +195,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   // A damaged physics.json is the reason to stop, before any scene that names its layers.
   if (!o.check && !runtime.settingsError().empty()) return Usage(err, runtime.settingsError());
   InstallProofChecker(runtime.assetsDir());
+  InstallLevelRater(runtime.assetsDir(), runtime.dataDir());
   if (!o.exportLevel.empty()) return ExportLevelFile(o, runtime, out, err);
   if (!o.importFile.empty()) return ImportLevelFile(o, runtime, out, err);
+  if (!o.rateLevel.empty()) return RateLevelFile(o, runtime, out, err);
 
   if (o.check) {
     CheckReport report = CheckAssets(runtime);

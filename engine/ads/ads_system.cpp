@@ -301,7 +301,8 @@ void AdsSystem::TakeDown(AdView& view) {
 // ---- the full-screen advert ---------------------------------------------------------
 
 bool AdsSystem::ShowInterstitial(InterstitialAd& ad) {
-  if (cover_ || ad.destroyed() || !ad.IsLoaded()) return false;
+  // Switched off, nothing shows, not even an advert loaded before.
+  if (cover_ || !settings_.enabled || ad.destroyed() || !ad.IsLoaded()) return false;
   Cover cover;
   cover.ad = std::static_pointer_cast<InterstitialAd>(ad.shared_from_this());
   cover.length = settings_.interstitial.length;

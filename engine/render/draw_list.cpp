@@ -1,9 +1,9 @@
 #include "engine/render/draw_list.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
+#include "engine/render/band.hpp"
 #include "engine/render/gl_device.hpp"
 #include "engine/render/render_target.hpp"
 
@@ -11,17 +11,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kMergeDistance = 0.05f;  // pixels: closer points add nothing
-
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-SDL_Color Transparent(SDL_Color c) {
-  return {c.r, c.g, c.b, 0};
-}
-SDL_Color ScaleAlpha(SDL_Color c, float f) {
-  return {c.r, c.g, c.b, static_cast<uint8_t>(std::lround(std::clamp(c.a * f, 0.0f, 255.0f)))};
 }
 
 float Shoelace(std::span<const Vector2> p) {
@@ -40,18 +31,6 @@ bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   float d1 = Vector2::Cross(b - a, p - a), d2 = Vector2::Cross(c - b, p - b),
         d3 = Vector2::Cross(a - c, p - c);
   return d1 >= 0 && d2 >= 0 && d3 >= 0;
-}
-
-// A quad a-b-c-d that turns one way at every corner (either orientation).
-bool Convex(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
-  float t[4] = {Vector2::Cross(b - a, c - b), Vector2::Cross(c - b, d - c),
-                Vector2::Cross(d - c, a - d), Vector2::Cross(a - d, b - a)};
-  bool pos = true, neg = true;
-  for (float v : t) {
-    pos = pos && v > 0;
-    neg = neg && v < 0;
-  }
-  return pos || neg;
 }
 
 }  // namespace
@@ -84,11 +63,6 @@ void DrawList::AddTriangle(int a, int b, int c) {
   indices_.push_back(b);
   indices_.push_back(c);
   batches_.back().indexCount += 3;
-}
-
-void DrawList::AddRimTriangle(int a, int b, int c) {
-  if (!deferRim_) return AddTriangle(a, b, c);
-  rimIndices_.insert(rimIndices_.end(), {a, b, c});
 }
 
 void DrawList::Rim(std::span<const Vector2> outline) {
@@ -205,32 +179,6 @@ void DrawList::FillGradientFan(Vector2 centre, std::span<const Vector2> rim, SDL
   for (int i = 0; i < n; ++i) AddTriangle(c, first + i, first + (i + 1) % n);
 }
 
-void DrawList::Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep,
-                   SDL_Color color) {
-  // The first and last rim points are computed exactly as the bands' corners are, so the
-  // pieces share vertices and the rasteriser leaves no cracks between them.
-  int n = SegmentsFor(radius + feather_, sweep);
-  int c = AddVertex(centre, color);
-  int prevIn = -1, prevOut = -1;
-  float cs = std::cos(sweep / static_cast<float>(n)), sn = std::sin(sweep / static_cast<float>(n));
-  Vector2 dir = from;
-  for (int i = 0; i <= n; ++i) {
-    if (i == n) dir = to;
-    int in = AddVertex(centre + dir * radius, color);
-    int out = feather_ > 0 ? AddVertex(centre + dir * (radius + feather_), Transparent(color)) : -1;
-    if (prevIn >= 0) {
-      AddTriangle(c, prevIn, in);
-      if (out >= 0) {
-        AddRimTriangle(prevIn, prevOut, out);
-        AddRimTriangle(prevIn, out, in);
-      }
-    }
-    prevIn = in;
-    prevOut = out;
-    dir = {dir.x * cs - dir.y * sn, dir.x * sn + dir.y * cs};
-  }
-}
-
 void DrawList::StrokePolyline(std::span<const Vector2> points, float width, SDL_Color color,
                               bool closed) {
   std::vector<float> widths(points.size(), width);
@@ -240,156 +188,11 @@ void DrawList::StrokePolyline(std::span<const Vector2> points, float width, SDL_
 
 void DrawList::StrokePolyline(std::span<const Vector2> points, std::span<const float> widths,
                               std::span<const SDL_Color> colors, bool closed) {
-  struct P {
-    Vector2 p;
-    float h;  // half width
-    SDL_Color c;
-  };
-  std::vector<P> pts;
-  pts.reserve(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) continue;
-    float w = i < widths.size() ? widths[i] : (widths.empty() ? 1.0f : widths.back());
-    SDL_Color c = i < colors.size()
-                      ? colors[i]
-                      : (colors.empty() ? SDL_Color{255, 255, 255, 255} : colors.back());
-    if (!std::isfinite(w) || w <= 0) w = 0;
-    // A band thinner than the rim fades instead of shrinking further.
-    if (feather_ > 0 && w < feather_) {
-      c = ScaleAlpha(c, w / feather_);
-      w = feather_;
-    }
-    if (!pts.empty() && Vector2::Distance(pts.back().p, points[i]) <= kMergeDistance) {
-      pts.back().h = std::max(pts.back().h, w * 0.5f);
-      continue;
-    }
-    pts.push_back({points[i], w * 0.5f, c});
-  }
-  if (closed)
-    while (pts.size() > 1 && Vector2::Distance(pts.back().p, pts.front().p) <= kMergeDistance)
-      pts.pop_back();
-  if (pts.empty()) return;
-  UseTexture(nullptr);
-  if (pts.size() == 1) {
-    FillCircle(pts[0].p, pts[0].h, pts[0].c);
-    return;
-  }
-  if (closed && pts.size() < 3) closed = false;
-  // The band's solid triangles first and its feathered rim after them, in one run each
-  // (what SDL's renderer draws without and with blending); a rim blended over its own band
-  // gives the band's colour.
-  rimIndices_.clear();
-  deferRim_ = true;
-
-  size_t n = pts.size();
-  size_t segments = closed ? n : n - 1;
-  auto dirOf = [&](size_t s) { return (pts[(s + 1) % n].p - pts[s].p).Normalized(); };
-  auto normalOf = [](Vector2 d) { return Vector2{-d.y, d.x}; };
-
-  // Each point's offsets for the segment arriving (in) and the one leaving (out), as
-  // multiples of its half width. A gentle turn shares one mitred pair between both
-  // segments; a sharp one keeps each segment square and fills the outer side with a
-  // round wedge. Ends keep their segment's normal and get a round cap.
-  struct Joint {
-    Vector2 in, out;  // left offsets (the right ones are their negatives)
-    bool round = false;
-    float turn = 0;
-  };
-  constexpr float kMiterTurn = 0.5f;  // radians: below, a mitre differs from a round corner by < 3%
-  std::vector<Joint> joints(n);
-  for (size_t j = 0; j < n; ++j) {
-    bool hasIn = closed || j > 0, hasOut = closed || j + 1 < n;
-    Vector2 nIn = hasIn ? normalOf(dirOf((j + n - 1) % n)) : Vector2{};
-    Vector2 nOut = hasOut ? normalOf(dirOf(j)) : Vector2{};
-    if (!hasIn) nIn = nOut;
-    if (!hasOut) nOut = nIn;
-    Joint& jt = joints[j];
-    jt.turn = std::atan2(Vector2::Cross(nIn, nOut), Vector2::Dot(nIn, nOut));
-    if (std::fabs(jt.turn) < kMiterTurn) {
-      Vector2 m = (nIn + nOut) / (1.0f + Vector2::Dot(nIn, nOut));
-      jt.in = jt.out = m;
-    } else {
-      jt.in = nIn;
-      jt.out = nOut;
-      jt.round = true;
-    }
-  }
-
-  // Joints whose centre point is a vertex of the band: where a cap or a round wedge meets
-  // it, and at both ends of a segment whose quad is not convex (it is drawn as two halves
-  // along the centre line). Elsewhere neighbouring segments share their whole end edge and
-  // a segment takes two triangles.
-  auto corner = [&](size_t j, bool out, float side) {
-    return pts[j].p + (out ? joints[j].out : joints[j].in) * (pts[j].h * side);
-  };
-  std::vector<bool> centred(n);
-  for (size_t j = 0; j < n; ++j)
-    centred[j] = joints[j].round || (!closed && (j == 0 || j + 1 == n));
-  for (size_t s = 0; s < segments; ++s) {
-    size_t e = (s + 1) % n;
-    if (!Convex(corner(s, true, 1), corner(e, false, 1), corner(e, false, -1), corner(s, true, -1)))
-      centred[s] = centred[e] = true;
-  }
-  for (size_t s = 0; s < segments; ++s) {
-    const P& a = pts[s];
-    const P& b = pts[(s + 1) % n];
-    Vector2 oa = joints[s].out, ob = joints[(s + 1) % n].in;
-    // Where a wedge or cap meets the band at the centre point, that point is a vertex of
-    // both (a T-junction would leave a crack on the rasteriser).
-    int la = AddVertex(a.p + oa * a.h, a.c), lb = AddVertex(b.p + ob * b.h, b.c);
-    int rb = AddVertex(b.p - ob * b.h, b.c), ra = AddVertex(a.p - oa * a.h, a.c);
-    bool splitA = centred[s], splitB = centred[(s + 1) % n];
-    if (splitA && splitB) {
-      int ma = AddVertex(a.p, a.c), mb = AddVertex(b.p, b.c);
-      AddTriangle(la, lb, mb);
-      AddTriangle(la, mb, ma);
-      AddTriangle(ma, mb, rb);
-      AddTriangle(ma, rb, ra);
-    } else if (splitA) {
-      int ma = AddVertex(a.p, a.c);
-      AddTriangle(ma, la, lb);
-      AddTriangle(ma, lb, rb);
-      AddTriangle(ma, rb, ra);
-    } else if (splitB) {
-      int mb = AddVertex(b.p, b.c);
-      AddTriangle(mb, rb, ra);
-      AddTriangle(mb, ra, la);
-      AddTriangle(mb, la, lb);
-    } else {
-      AddTriangle(la, lb, rb);
-      AddTriangle(la, rb, ra);
-    }
-    if (feather_ > 0) {
-      int fla = AddVertex(a.p + oa * (a.h + feather_), Transparent(a.c));
-      int flb = AddVertex(b.p + ob * (b.h + feather_), Transparent(b.c));
-      int frb = AddVertex(b.p - ob * (b.h + feather_), Transparent(b.c));
-      int fra = AddVertex(a.p - oa * (a.h + feather_), Transparent(a.c));
-      AddRimTriangle(la, fla, flb);
-      AddRimTriangle(la, flb, lb);
-      AddRimTriangle(ra, rb, frb);
-      AddRimTriangle(ra, frb, fra);
-    }
-  }
-  for (size_t j = 0; j < n; ++j) {
-    const Joint& jt = joints[j];
-    bool end = !closed && (j == 0 || j + 1 == n);
-    if (end) {
-      // Round caps: from one side around the back (or the front) to the other.
-      if (j == 0)
-        Fan(pts[j].p, pts[j].h, jt.out, -jt.out, kPi, pts[j].c);
-      else
-        Fan(pts[j].p, pts[j].h, -jt.in, jt.in, kPi, pts[j].c);
-      continue;
-    }
-    if (!jt.round) continue;
-    if (jt.turn > 0)
-      Fan(pts[j].p, pts[j].h, -jt.in, -jt.out, jt.turn, pts[j].c);  // left turn: outer side right
-    else
-      Fan(pts[j].p, pts[j].h, jt.in, jt.out, jt.turn, pts[j].c);
-  }
-  deferRim_ = false;
-  indices_.insert(indices_.end(), rimIndices_.begin(), rimIndices_.end());
-  batches_.back().indexCount += rimIndices_.size();
+  // Made afresh each time; the band's lists are kept for the next line.
+  static thread_local Band band;
+  band.Reset();
+  band.Build(points, widths, colors, closed, feather_);
+  Append(band.mesh(), nullptr);
 }
 
 void DrawList::TexturedQuad(const TargetTexture* texture, const Vector2 corners[4],
@@ -410,42 +213,39 @@ void DrawList::TexturedQuad(const TargetTexture* texture, const Vector2 corners[
   if (feathered) Rim(pts);
 }
 
-void DrawList::CopySince(Mark from, Mesh& mesh) const {
-  mesh.vertices.assign(vertices_.begin() + static_cast<long>(from.vertices), vertices_.end());
-  mesh.indices.clear();
-  mesh.indices.reserve(indices_.size() - from.indices);
-  for (size_t i = from.indices; i < indices_.size(); ++i)
-    mesh.indices.push_back(indices_[i] - static_cast<int>(from.vertices));
-  static std::atomic<uint64_t> serials{0};
-  mesh.serial = ++serials;
+void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
+  if (mesh.indices.empty() && mesh.rim.empty()) return;
+  if (!keepMeshes_) return Append(mesh, &move);
+  batches_.push_back({nullptr, indices_.size(), 0, &mesh, move});
+  keptIndices_ += mesh.indices.size() + mesh.rim.size();
 }
 
-void DrawList::AddMesh(const Mesh& mesh, const Affine2& move) {
-  if (mesh.indices.empty()) return;
-  if (keepMeshes_) {
-    batches_.push_back({nullptr, indices_.size(), 0, &mesh, move});
-    keptIndices_ += mesh.indices.size();
-    return;
-  }
+void DrawList::Append(const Mesh& mesh, const Affine2* move) {
+  if (mesh.indices.empty() && mesh.rim.empty()) return;
   UseTexture(nullptr);
-  int first = static_cast<int>(vertices_.size());
-  vertices_.reserve(vertices_.size() + mesh.vertices.size());
-  for (SDL_Vertex v : mesh.vertices) {
-    Vector2 p = move.Apply({v.position.x, v.position.y});
-    v.position = {p.x, p.y};
-    vertices_.push_back(v);
+  const int first = static_cast<int>(vertices_.size());
+  if (move) {
+    vertices_.reserve(vertices_.size() + mesh.vertices.size());
+    for (SDL_Vertex v : mesh.vertices) {
+      Vector2 p = move->Apply({v.position.x, v.position.y});
+      v.position = {p.x, p.y};
+      vertices_.push_back(v);
+    }
+  } else {
+    vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
   }
-  indices_.reserve(indices_.size() + mesh.indices.size());
+  indices_.reserve(indices_.size() + mesh.indices.size() + mesh.rim.size());
   for (int i : mesh.indices) indices_.push_back(first + i);
-  batches_.back().indexCount += mesh.indices.size();
+  for (int i : mesh.rim) indices_.push_back(first + i);
+  batches_.back().indexCount += mesh.indices.size() + mesh.rim.size();
 }
 
 void DrawList::Flush(RenderTarget& target) {
   target.Note(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
   target.Note(indices_.data(), indices_.size() * sizeof(int));
   for (const Batch& b : batches_) {
-    const uint64_t fields[4] = {reinterpret_cast<uintptr_t>(b.texture), b.firstIndex, b.indexCount,
-                                b.mesh ? b.mesh->serial : 0};
+    const uint64_t fields[5] = {reinterpret_cast<uintptr_t>(b.texture), b.firstIndex, b.indexCount,
+                                b.mesh ? b.mesh->serial : 0, b.mesh ? b.mesh->version : 0};
     target.Note(fields, sizeof fields);
     target.Note(&b.move, sizeof b.move);
   }

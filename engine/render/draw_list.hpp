@@ -24,6 +24,11 @@ SDL_Color ToSdlColor(Color c);
 
 class DrawList {
  public:
+  // Points of an outline or a band closer than this (in pixels) add nothing.
+  static constexpr float kMergeDistance = 0.05f;
+  // The colour with nothing of it showing (a feathered rim's outer side).
+  static SDL_Color Transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+
   // Width of the feathered rim in pixels (0 turns anti-aliasing off).
   void SetFeather(float pixels) { feather_ = pixels < 0 ? 0 : pixels; }
   float feather() const { return feather_; }
@@ -48,19 +53,19 @@ class DrawList {
   void TexturedQuad(const TargetTexture* texture, const Vector2 corners[4], const Vector2 uv[4],
                     SDL_Color color, bool feathered);
 
-  // Untextured triangles kept for later frames (a finished stroke's band): vertices in
-  // the target pixels they were made for.
+  // Untextured triangles kept for later frames (a finished stroke's band, or one that
+  // grows): vertices in the target pixels they were made for; the solid triangles, then
+  // the feathered rim drawn after them.
   struct Mesh {
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    uint64_t serial = 0;  // new whenever the triangles are made again (the GL path's key)
+    std::vector<int> indices, rim;
+    uint64_t serial = 0;   // the same mesh (the GL path's key)
+    uint64_t version = 0;  // new whenever the triangles change
+    // How much of each list the last change left as the version before had it.
+    struct Kept {
+      size_t vertices = 0, indices = 0, rim = 0;
+    } kept;
   };
-  struct Mark {
-    size_t vertices = 0, indices = 0;
-  };
-  Mark mark() const { return {vertices_.size(), indices_.size()}; }
-  // What was added since the mark (untextured shapes and bands only).
-  void CopySince(Mark from, Mesh& mesh) const;
   // A kept mesh, moved by a rigid map (rotation and offset) from where it was made. Kept
   // meshes are copied into the list, or, where the target keeps them on the GPU, drawn
   // from there with the move (the mesh must then live until the list is flushed).
@@ -93,13 +98,11 @@ class DrawList {
  private:
   int AddVertex(Vector2 p, SDL_Color c, Vector2 uv = {0, 0});
   void AddTriangle(int a, int b, int c);
-  // A triangle of a band's feathered rim: held back while a band is made, to follow its
-  // solid triangles.
-  void AddRimTriangle(int a, int b, int c);
+  // A mesh's triangles copied into the list, moved (null: where they are).
+  void Append(const Mesh& mesh, const Affine2* move);
   void UseTexture(const TargetTexture* texture);
   // A rim from the closed outline (counter-clockwise in screen terms) outward.
   void Rim(std::span<const Vector2> outline);
-  void Fan(Vector2 centre, float radius, Vector2 from, Vector2 to, float sweep, SDL_Color color);
 
   float feather_ = 1.0f;
   bool keepMeshes_ = false;
@@ -107,8 +110,6 @@ class DrawList {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;
-  std::vector<int> rimIndices_;
-  bool deferRim_ = false;
 };
 
 }  // namespace engine

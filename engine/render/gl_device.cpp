@@ -33,6 +33,27 @@ void main() {
 }
 )";
 
+// Kept meshes drawn together: a vertex's texture x is its mesh's place in the call, which
+// picks that mesh's rows of the map to clip space (the same map the one-mesh shader gets).
+const char* const kChunkedVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec4 aColor;
+attribute vec2 aUv;
+uniform vec4 uMoves[MOVES];
+varying vec4 vColor;
+void main() {
+  int i = 2 * int(aUv.x + 0.5);
+  vec3 p = vec3(aPosition, 1.0);
+  gl_Position = vec4(dot(uMoves[i].xyz, p), dot(uMoves[i + 1].xyz, p), 0.0, 1.0);
+  vColor = aColor;
+}
+)";
+
+// The vertex stage's uniform vectors where the driver does not say (the least OpenGL ES 2
+// promises), those left to the driver, and the most meshes one call draws.
+constexpr int kLeastUniformVectors = 128, kSpareUniformVectors = 8, kMostChunkMeshes = 64;
+constexpr GLenum kMaxVertexUniformVectors = 0x8DFB, kMaxVertexUniformComponents = 0x8B4A;
+
 // SDL's renderer modulates a texture by the vertex colour the same way.
 const char* const kTexturedShader = R"(
 uniform sampler2D uTexture;
@@ -84,6 +105,18 @@ bool GlDevice::Build(bool es, std::string& error) {
     return false;
   }
   const std::string prelude = es ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+  // Room for two vectors a mesh in one call.
+  GLint vectors = 0;
+  gl_.GetIntegerv(kMaxVertexUniformVectors, &vectors);
+  if (vectors <= 0) {
+    GLint components = 0;  // desktop GL without the ES 2 names
+    gl_.GetIntegerv(kMaxVertexUniformComponents, &components);
+    vectors = components / 4;
+  }
+  if (vectors < kLeastUniformVectors) vectors = kLeastUniformVectors;
+  chunkRoom_ = std::min(kMostChunkMeshes, (vectors - kSpareUniformVectors) / 2);
+  const std::string chunked =
+      "#define MOVES " + std::to_string(2 * chunkRoom_) + "\n" + kChunkedVertexShader;
   auto compile = [&](GLenum kind, const char* source) -> GLuint {
     GLuint shader = gl_.CreateShader(kind);
     std::string full = prelude + source;
@@ -101,8 +134,8 @@ bool GlDevice::Build(bool es, std::string& error) {
     }
     return shader;
   };
-  auto link = [&](Program& program, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  auto link = [&](Program& program, const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
     GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
     if (!fs) {
       if (vs) gl_.DeleteShader(vs);
@@ -131,9 +164,19 @@ bool GlDevice::Build(bool es, std::string& error) {
     gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
     return true;
   };
-  if (!link(plain_, kPlainShader) || !link(textured_, kTexturedShader) ||
-      !link(layered_, kLayeredShader))
+  if (!link(plain_, kVertexShader, kPlainShader) ||
+      !link(textured_, kVertexShader, kTexturedShader) ||
+      !link(layered_, kVertexShader, kLayeredShader) ||
+      !link(chunked_, chunked.c_str(), kPlainShader))
     return false;
+  for (int i = 0; i < 2 * chunkRoom_; ++i) {
+    const std::string name = "uMoves[" + std::to_string(i) + "]";
+    chunked_.moves.push_back(gl_.GetUniformLocation(chunked_.id, name.c_str()));
+    if (chunked_.moves.back() < 0) {
+      error = "the shader that draws kept meshes together lost " + name;
+      return false;
+    }
+  }
   gl_.GenBuffers(1, &streamVertices_);
   gl_.GenBuffers(1, &streamIndices_);
   gl_.GenBuffers(1, &quadVertices_);
@@ -154,15 +197,13 @@ bool GlDevice::Build(bool es, std::string& error) {
 GlDevice::~GlDevice() {
   if (!gl_.DeleteBuffers) return;  // never built
   DropLayers();
-  for (auto& [serial, m] : meshes_) {
-    gl_.DeleteBuffers(1, &m.vertices);
-    gl_.DeleteBuffers(1, &m.indices);
-  }
+  DropChunks();
+  for (auto& [serial, m] : meshes_) DropOwn(m);
   if (streamVertices_) gl_.DeleteBuffers(1, &streamVertices_);
   if (streamIndices_) gl_.DeleteBuffers(1, &streamIndices_);
   for (unsigned* b : {&quadVertices_, &quadIndices_})
     if (*b) gl_.DeleteBuffers(1, b);
-  for (Program* p : {&plain_, &textured_, &layered_})
+  for (Program* p : {&plain_, &textured_, &layered_, &chunked_})
     if (p->id) gl_.DeleteProgram(p->id);
   DropOffscreen();
 }
@@ -233,10 +274,19 @@ void GlDevice::Use(const Program& program, const Affine2& move) {
     gl_.UseProgram(program.id);
     current_ = &program;
   }
+  float rows[8];
+  ToClip(move, rows);
+  gl_.Uniform3f(program.toClipX, rows[0], rows[1], rows[2]);
+  gl_.Uniform3f(program.toClipY, rows[4], rows[5], rows[6]);
+}
+
+void GlDevice::ToClip(const Affine2& move, float* rows) const {
   // Target pixels (top-left origin) to clip space, after the move.
   float sx = 2.0f / static_cast<float>(width_), sy = -2.0f / static_cast<float>(height_);
-  gl_.Uniform3f(program.toClipX, sx * move.ex.x, sx * move.ey.x, sx * move.origin.x - 1.0f);
-  gl_.Uniform3f(program.toClipY, sy * move.ex.y, sy * move.ey.y, sy * move.origin.y + 1.0f);
+  const float x[4] = {sx * move.ex.x, sx * move.ey.x, sx * move.origin.x - 1.0f, 0};
+  const float y[4] = {sy * move.ex.y, sy * move.ey.y, sy * move.origin.y + 1.0f, 0};
+  std::copy(x, x + 4, rows);
+  std::copy(y, y + 4, rows + 4);
 }
 
 void GlDevice::Bind(unsigned vertices, unsigned indices) {
@@ -253,27 +303,74 @@ void GlDevice::Bind(unsigned vertices, unsigned indices) {
   bound_ = vertices;
 }
 
-GlDevice::KeptMesh& GlDevice::Upload(const DrawList::Mesh& mesh) {
+GlDevice::KeptMesh& GlDevice::Keep(const DrawList::Mesh& mesh) {
   auto [it, made] = meshes_.try_emplace(mesh.serial);
   KeptMesh& m = it->second;
-  if (!made) return m;
-  m.low = m.high = {mesh.vertices[0].position.x, mesh.vertices[0].position.y};
-  for (const SDL_Vertex& v : mesh.vertices) {
-    m.low = {std::min(m.low.x, v.position.x), std::min(m.low.y, v.position.y)};
-    m.high = {std::max(m.high.x, v.position.x), std::max(m.high.y, v.position.y)};
+  if (!made && m.version == mesh.version) return m;
+  // Only the part the mesh did not keep is new, when these buffers hold the version before.
+  const bool tail = !made && m.vertices && m.version + 1 == mesh.version;
+  const size_t from = tail ? mesh.kept.vertices : 0;
+  if (!tail && !mesh.vertices.empty())
+    m.low = m.high = {mesh.vertices[0].position.x, mesh.vertices[0].position.y};
+  for (size_t i = from; i < mesh.vertices.size(); ++i) {
+    const SDL_FPoint& p = mesh.vertices[i].position;
+    m.low = {std::min(m.low.x, p.x), std::min(m.low.y, p.y)};
+    m.high = {std::max(m.high.x, p.x), std::max(m.high.y, p.y)};
   }
-  gl_.GenBuffers(1, &m.vertices);
-  gl_.GenBuffers(1, &m.indices);
+  m.version = mesh.version;
+  // A mesh first seen goes into a chunk at once; one that changed draws from buffers of
+  // its own until it has stayed as it is for a while.
+  if (made) return m;
+  m.changedPass = pass_;
+  UploadOwn(m, mesh, tail);
+  return m;
+}
+
+void GlDevice::UploadOwn(KeptMesh& m, const DrawList::Mesh& mesh, bool tail) {
+  const size_t vertices = mesh.vertices.size(), solid = mesh.indices.size(), rim = mesh.rim.size();
+  if (!m.vertices || vertices > m.vertexRoom || solid > m.solidRoom || rim > m.rimRoom) {
+    // Room to grow: twice what it needs now, so a growing stroke is seldom moved.
+    if (!m.vertices) {
+      gl_.GenBuffers(1, &m.vertices);
+      gl_.GenBuffers(1, &m.indices);
+    }
+    m.vertexRoom = std::max(2 * m.vertexRoom, 2 * vertices);
+    m.solidRoom = std::max(2 * m.solidRoom, 2 * solid);
+    m.rimRoom = std::max(2 * m.rimRoom, 2 * rim);
+    bound_ = 0;
+    Bind(m.vertices, m.indices);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertexRoom * sizeof(SDL_Vertex)),
+                   nullptr, GL_DYNAMIC_DRAW);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>((m.solidRoom + m.rimRoom) * sizeof(int)), nullptr,
+                   GL_DYNAMIC_DRAW);
+    tail = false;
+  }
   bound_ = 0;
   Bind(m.vertices, m.indices);
-  gl_.BufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(SDL_Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(int)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-  m.count = static_cast<int>(mesh.indices.size());
-  return m;
+  auto put = [&](GLenum target, size_t at, const void* data, size_t bytes) {
+    if (bytes == 0) return;
+    gl_.BufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+    ownWriting_ += bytes;
+  };
+  const DrawList::Mesh::Kept keep = tail ? mesh.kept : DrawList::Mesh::Kept{};
+  put(GL_ARRAY_BUFFER, keep.vertices * sizeof(SDL_Vertex), mesh.vertices.data() + keep.vertices,
+      (vertices - keep.vertices) * sizeof(SDL_Vertex));
+  put(GL_ELEMENT_ARRAY_BUFFER, keep.indices * sizeof(int), mesh.indices.data() + keep.indices,
+      (solid - keep.indices) * sizeof(int));
+  put(GL_ELEMENT_ARRAY_BUFFER, (m.solidRoom + keep.rim) * sizeof(int), mesh.rim.data() + keep.rim,
+      (rim - keep.rim) * sizeof(int));
+  m.solidCount = static_cast<int>(solid);
+  m.rimCount = static_cast<int>(rim);
+}
+
+void GlDevice::DropOwn(KeptMesh& m) {
+  if (!m.vertices) return;
+  if (bound_ == m.vertices) bound_ = 0;
+  gl_.DeleteBuffers(1, &m.vertices);
+  gl_.DeleteBuffers(1, &m.indices);
+  m.vertices = m.indices = 0;
+  m.vertexRoom = m.solidRoom = m.rimRoom = 0;
 }
 
 void GlDevice::Draw(const DrawList& list) {
@@ -290,27 +387,45 @@ void GlDevice::Draw(const DrawList& list) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)),
                    indices.data(), GL_STREAM_DRAW);
   }
+  Place(list);
   const Affine2 none;
+  auto drawDirect = [&] {
+    DrawMeshes(direct_);
+    direct_.clear();
+  };
+  // A still run long enough is shown from a layer; a shorter one is drawn with the meshes
+  // around it.
   auto endRun = [&] {
-    DrawRun(run_);
+    if (run_.size() >= kLayerMeshes) {
+      drawDirect();
+      DrawRun(run_);
+    } else {
+      direct_.insert(direct_.end(), run_.begin(), run_.end());
+    }
     run_.clear();
   };
-  for (const DrawList::Batch& b : list.batches()) {
+  const auto& batches = list.batches();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawList::Batch& b = batches[i];
     if (b.mesh) {
-      KeptMesh& m = Upload(*b.mesh);
-      m.still = m.lastPass != 0 && m.lastPass + 1 == pass_ && m.move == b.move;
+      const Placement& place = placements_[i];
+      KeptMesh& m = *place.kept;
+      m.still =
+          m.lastPass != 0 && m.lastPass + 1 == pass_ && m.move == b.move && m.changedPass != pass_;
       m.lastPass = pass_;
       m.move = b.move;
+      const RunMesh r{&m, b.mesh->serial, b.mesh->version, b.move, place.chunk, place.member};
       if (m.still) {
-        run_.push_back({&m, b.mesh->serial, b.move});
-        continue;
+        run_.push_back(r);
+      } else {
+        endRun();
+        direct_.push_back(r);
       }
-      endRun();
-      DrawKept(m, b.move);
       continue;
     }
     if (b.indexCount == 0) continue;
     endRun();
+    drawDirect();
     if (b.texture) {
       Use(textured_, none);
       gl_.BindTexture(GL_TEXTURE_2D, b.texture->gl);
@@ -322,12 +437,19 @@ void GlDevice::Draw(const DrawList& list) {
                      reinterpret_cast<const void*>(b.firstIndex * sizeof(int)));
   }
   endRun();
+  drawDirect();
 }
 
-void GlDevice::DrawKept(const KeptMesh& mesh, const Affine2& move) {
+void GlDevice::DrawOwn(const KeptMesh& mesh, const Affine2& move) {
   Use(plain_, move);
   Bind(mesh.vertices, mesh.indices);
-  gl_.DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  // The solid triangles, then the rim after them.
+  if (mesh.solidCount > 0)
+    gl_.DrawElements(GL_TRIANGLES, mesh.solidCount, GL_UNSIGNED_INT, nullptr);
+  if (mesh.rimCount > 0)
+    gl_.DrawElements(GL_TRIANGLES, mesh.rimCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(mesh.solidRoom * sizeof(int)));
+  ++ownDrawing_;
 }
 
 TargetTexture GlDevice::CreateTexture(SDL_Surface* surface) {
@@ -362,13 +484,14 @@ void GlDevice::DeleteTexture(const TargetTexture& texture) {
 }
 
 void GlDevice::EndPass() {
-  std::erase_if(meshes_, [&](auto& kv) {
-    if (kv.second.lastPass == pass_) return false;
-    gl_.DeleteBuffers(1, &kv.second.vertices);
-    gl_.DeleteBuffers(1, &kv.second.indices);
-    if (bound_ == kv.second.vertices) bound_ = 0;
-    return true;
-  });
+  for (auto it = meshes_.begin(); it != meshes_.end();)
+    if (it->second.lastPass == pass_) {
+      ++it;
+    } else {
+      DropOwn(it->second);
+      it = meshes_.erase(it);
+    }
+  EndChunkPass();
   EndLayerPass();
 }
 

@@ -42,6 +42,7 @@ namespace engine {
   X(GenBuffers, PFNGLGENBUFFERSPROC, glGenBuffers)                                        \
   X(GenFramebuffers, PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                         \
   X(GenTextures, PFNGLGENTEXTURESPROC, glGenTextures)                                     \
+  X(GetIntegerv, PFNGLGETINTEGERVPROC, glGetIntegerv)                                     \
   X(GetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                   \
   X(GetProgramiv, PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                  \
   X(GetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                      \
@@ -57,6 +58,7 @@ namespace engine {
   X(TexParameteri, PFNGLTEXPARAMETERIPROC, glTexParameteri)                               \
   X(Uniform1i, PFNGLUNIFORM1IPROC, glUniform1i)                                           \
   X(Uniform3f, PFNGLUNIFORM3FPROC, glUniform3f)                                           \
+  X(Uniform4fv, PFNGLUNIFORM4FVPROC, glUniform4fv)                                        \
   X(UseProgram, PFNGLUSEPROGRAMPROC, glUseProgram)                                        \
   X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)             \
   X(Viewport, PFNGLVIEWPORTPROC, glViewport)

@@ -15,8 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kLayerMeshes = 4;  // shorter runs cost less drawn than kept
-constexpr size_t kMaxLayers = 3;    // textures of the framebuffer's size
+constexpr size_t kMaxLayers = 3;  // textures of the framebuffer's size
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -25,10 +24,6 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 void GlDevice::DrawRun(std::span<const RunMesh> run) {
-  if (run.size() < kLayerMeshes) {
-    for (const RunMesh& r : run) DrawKept(*r.kept, r.move);
-    return;
-  }
   const SDL_Rect clip = clipped_ ? clip_ : SDL_Rect{0, 0, width_, height_};
   // What the run covers, a pixel wider all round, within the clip and the framebuffer.
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -60,7 +55,9 @@ void GlDevice::DrawRun(std::span<const RunMesh> run) {
     if (l.lastPass == pass_ || !SameRect(l.clip, clip) || l.members.size() != run.size())
       return false;
     for (size_t i = 0; i < run.size(); ++i)
-      if (l.members[i].serial != run[i].serial || !(l.members[i].move == run[i].move)) return false;
+      if (l.members[i].serial != run[i].serial || l.members[i].version != run[i].version ||
+          !(l.members[i].move == run[i].move))
+        return false;
     return true;
   };
   Layer* layer = nullptr;
@@ -73,11 +70,11 @@ void GlDevice::DrawRun(std::span<const RunMesh> run) {
     // Seen once: drawn as it is, and kept in mind for the next pass.
     Layer& l = layers_.emplace_back();
     l.members.reserve(run.size());
-    for (const RunMesh& r : run) l.members.push_back({r.serial, r.move});
+    for (const RunMesh& r : run) l.members.push_back({r.serial, r.version, r.move});
     l.clip = clip;
     l.box = box;
     l.lastPass = pass_;
-    for (const RunMesh& r : run) DrawKept(*r.kept, r.move);
+    DrawMeshes(run);
     return;
   }
   layer->lastPass = pass_;
@@ -85,7 +82,7 @@ void GlDevice::DrawRun(std::span<const RunMesh> run) {
     size_t made = std::count_if(layers_.begin(), layers_.end(),
                                 [](const Layer& l) { return l.texture != 0; });
     if (made >= kMaxLayers || !MakeLayerTarget(*layer)) {
-      for (const RunMesh& r : run) DrawKept(*r.kept, r.move);
+      DrawMeshes(run);
       return;
     }
     DrawIntoLayer(*layer, run);
@@ -120,7 +117,7 @@ void GlDevice::DrawIntoLayer(const Layer& layer, std::span<const RunMesh> run) {
   Clip(&layer.box);
   gl_.ClearColor(0, 0, 0, 0);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
-  for (const RunMesh& r : run) DrawKept(*r.kept, r.move);
+  DrawMeshes(run);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   Clip(wasClipped ? &outer : nullptr);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/band.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_pass.hpp"
 
@@ -59,7 +60,7 @@ struct LineRenderer::PaintCache {
     float startWidth = 0, endWidth = 0, feather = 0;
   } source;
   Affine2 localToPixel;  // where the points were in target pixels
-  DrawList::Mesh mesh;
+  Band band;
 };
 
 LineRenderer::LineRenderer() = default;
@@ -88,20 +89,21 @@ void LineRenderer::Paint(RenderPass& pass) const {
     // The band is the same shape in pixels wherever it is turned or moved to.
     Affine2 move = cache_->localToPixel.Inverse().Then(localToPixel);
     if (move.Rigid()) {
-      pass.list.AddMesh(cache_->mesh, move);
+      pass.list.AddMesh(cache_->band.mesh(), move);
       return;
     }
   }
   if (!cache_) cache_ = std::make_unique<PaintCache>();
-  DrawList::Mark mark = pass.list.mark();
-  Tessellate(pass);
-  pass.list.CopySince(mark, cache_->mesh);
+  // Made where the line is now; a line that only grew keeps its band up to the last few
+  // points.
+  Tessellate(pass, cache_->band);
+  pass.list.AddMesh(cache_->band.mesh(), Affine2{});
   cache_->source = {positions_, useWorldSpace, startColor, endColor,
                     material,   startWidth,    endWidth,   feather};
   cache_->localToPixel = localToPixel;
 }
 
-void LineRenderer::Tessellate(RenderPass& pass) const {
+void LineRenderer::Tessellate(RenderPass& pass, Band& band) const {
   std::vector<Vector2> world = WorldPoints();
   // Colour and width follow the distance along the line.
   std::vector<float> along(world.size(), 0.0f);
@@ -121,7 +123,7 @@ void LineRenderer::Tessellate(RenderPass& pass) const {
     widths.push_back(WidthAt(t) * scale);
     colors.push_back(ToSdlColor(ColorAt(t)));
   }
-  pass.list.StrokePolyline(pixels, widths, colors, false);
+  band.Build(pixels, widths, colors, false, pass.list.feather());
 }
 
 Json LineRenderer::DescribeState() const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Band;
+
 class LineRenderer : public Renderer {
  public:
   SCRIBBALL_TYPE(LineRenderer)
@@ -48,7 +50,7 @@ class LineRenderer : public Renderer {
   // The band as last tessellated and what it was made from: while only the object's
   // place and turn change, later frames move it instead of tessellating again.
   struct PaintCache;
-  void Tessellate(RenderPass& pass) const;
+  void Tessellate(RenderPass& pass, Band& band) const;
 
   std::vector<Vector3> positions_;
   mutable std::unique_ptr<PaintCache> cache_;

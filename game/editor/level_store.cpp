@@ -23,6 +23,7 @@ using engine::SceneLoader;
 namespace {
 
 constexpr const char* kProofs = "proofs";
+constexpr const char* kRatings = "ratings";
 
 PlayMode Mode() {
   return GameManager::instance.alive() ? GameManager::instance->playMode : PlayMode::CLASSIC;
@@ -80,6 +81,10 @@ fs::path LevelStore::SceneFile(const std::string& name) const {
 
 fs::path LevelStore::ProofFile(const std::string& name) const {
   return folder_ / kProofs / (name + ".json");
+}
+
+fs::path LevelStore::RatingFile(const std::string& name) const {
+  return folder_ / kRatings / (name + ".json");
 }
 
 std::string LevelStore::SceneName(const std::string& name) {
@@ -141,6 +146,7 @@ std::vector<LevelEntry> LevelStore::List() const {
     level.scene = SceneName(name);
     level.modified = entry.last_write_time(ec);
     level.proven = IsProven(name);
+    level.rating = Rating(name);
     if (HasSettings()) {
       level.completed = engine::Settings::GetInt(GameManager::CompletedKey(Mode(), name), 0) == 1;
       level.bestStars = engine::Settings::GetInt(GameManager::StarKey(name), -1);
@@ -194,6 +200,31 @@ std::optional<Json> LevelStore::Proof(const std::string& name) const {
   }
 }
 
+bool LevelStore::SaveRating(const std::string& name, const std::string& sceneHash,
+                            const LevelRating& rating, std::string& error) {
+  if (!CheckName(name, error)) return false;
+  return WriteJson(
+      RatingFile(name),
+      Json{{"sceneHash", sceneHash}, {"candidates", rating.candidates}, {"wins", rating.wins}},
+      error);
+}
+
+std::optional<LevelRating> LevelStore::Rating(const std::string& name) const {
+  if (!SceneLoader::IsDataSceneStem(name)) return std::nullopt;
+  try {
+    Json j = engine::Resources::ReadJsonIn(folder_, RatingFile(name), name);
+    LevelRating r;
+    r.candidates = j.value("candidates", 0);
+    r.wins = j.value("wins", -1);
+    if (j.value("sceneHash", "") != SceneHash(Load(name)) || r.candidates <= 0 || r.wins < 0 ||
+        r.wins > r.candidates)
+      return std::nullopt;
+    return r;
+  } catch (const std::exception&) {  // damaged, or of the wrong kinds
+    return std::nullopt;
+  }
+}
+
 bool LevelStore::Rename(const std::string& from, const std::string& to, std::string& error) {
   if (from == to) {
     if (!Exists(from)) error = "no level " + engine::Quoted(from);
@@ -218,7 +249,11 @@ bool LevelStore::Duplicate(const std::string& from, const std::string& to, std::
   std::optional<Json> scene = LoadOrSay(*this, from, error);
   if (!scene) return false;
   std::optional<Json> proof = Proof(from);
+  std::optional<LevelRating> rating = Rating(from);
   if (!Save(to, *scene, error)) return false;
+  // The same level: its rating holds for the copy (nothing is lost if it cannot be kept).
+  std::string unsaid;
+  if (rating) SaveRating(to, SceneHash(*scene), *rating, unsaid);
   if (!proof) return true;
   (*proof)["scene"] = SceneName(to);
   return SaveProof(to, *proof, error);
@@ -232,6 +267,7 @@ bool LevelStore::Delete(const std::string& name, std::string& error) {
   std::error_code ec;
   // The proof first: a level left without it is only unproven.
   fs::remove(ProofFile(name), ec);
+  fs::remove(RatingFile(name), ec);
   if (!fs::remove(SceneFile(name), ec)) {
     error = SceneName(name) + ".json: " + ec.message();
     return false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/reflection.hpp"
+#include "game/editor/level_rating.hpp"
 
 namespace game {
 
@@ -21,6 +22,7 @@ struct LevelEntry {
   std::string name;   // the file stem, as shown
   std::string scene;  // "levels/<name>"
   bool proven = false;
+  std::optional<LevelRating> rating;         // measured on the level as it stands
   std::filesystem::file_time_type modified;  // of the scene file
   bool completed = false;                    // in the current play mode
   int bestStars = -1;                        // as the shipped tiles read it: -1 not rated
@@ -44,6 +46,12 @@ class LevelStore {
   // The winning replay while the level is proven.
   std::optional<engine::Json> Proof(const std::string& name) const;
   bool IsProven(const std::string& name) const { return Proof(name).has_value(); }
+  // The rating measured on the level whose hash is `sceneHash` (the level as it was when
+  // the rating began); kept beside the level in `levels/ratings/`.
+  bool SaveRating(const std::string& name, const std::string& sceneHash, const LevelRating& rating,
+                  std::string& error);
+  // The rating while it was measured on the level as it stands.
+  std::optional<LevelRating> Rating(const std::string& name) const;
   // Scene, proof and progress move, or are copied (the copy keeps the proof but not the
   // progress), or go; none of them overwrites a level that exists.
   bool Rename(const std::string& from, const std::string& to, std::string& error);
@@ -66,6 +74,7 @@ class LevelStore {
  private:
   std::filesystem::path SceneFile(const std::string& name) const;
   std::filesystem::path ProofFile(const std::string& name) const;
+  std::filesystem::path RatingFile(const std::string& name) const;
   bool CheckName(const std::string& name, std::string& error) const;
   std::filesystem::path folder_;
 };

@@ -5,6 +5,7 @@ namespace game {
 void UserLevelTile::Describe(engine::TypeBuilder<UserLevelTile>& t) {
   t.Field("nameText", &UserLevelTile::nameText)
       .Field("proofText", &UserLevelTile::proofText)
+      .Field("difficultyText", &UserLevelTile::difficultyText)
       .Field("thumbnail", &UserLevelTile::thumbnail)
       .Field("completedIconGO", &UserLevelTile::completedIconGO)
       .Field("bestStar", &UserLevelTile::bestStar);
@@ -13,6 +14,15 @@ void UserLevelTile::Describe(engine::TypeBuilder<UserLevelTile>& t) {
 namespace {
 const engine::Color kProvenColor{0.153f, 0.702f, 0.416f, 1};  // the goal's green
 const engine::Color kUnprovenColor{0.541f, 0.565f, 0.600f, 1};
+
+// Easy green, medium orange, hard red, very hard violet: the line palette's.
+engine::Color DifficultyColor(const LevelRating& r) {
+  const std::string word = DifficultyOf(r);
+  if (word == "Easy") return {0.184f, 0.620f, 0.267f, 1};  // #2F9E44
+  if (word == "Medium") return {0.941f, 0.549f, 0.0f, 1};  // #F08C00
+  if (word == "Hard") return {0.878f, 0.192f, 0.192f, 1};  // #E03131
+  return {0.439f, 0.282f, 0.910f, 1};                      // #7048E8
+}
 
 // The name on one line of the tile: a long one ends in an ellipsis (whole characters).
 std::string OneLine(const std::string& name) {
@@ -31,6 +41,10 @@ void UserLevelTile::Show(const LevelEntry& level, PlayMode mode) {
   if (proofText.alive()) {
     proofText->text = level.proven ? kProven : kUnproven;
     proofText->color = level.proven ? kProvenColor : kUnprovenColor;
+  }
+  if (difficultyText.alive()) {
+    difficultyText->text = level.rating ? DifficultyOf(*level.rating) : "";
+    if (level.rating) difficultyText->color = DifficultyColor(*level.rating);
   }
   if (thumbnail.alive() && (level.name != shown_ || level.modified != drawn_))
     thumbnail->ShowScene(level.scene);

@@ -1,8 +1,8 @@
 #pragma once
 // One tile of "My levels": the level drawn small, its name, whether it is proven (won by
-// its author on the level as it stands), and as the shipped tiles show them a check mark
-// once it is completed in the current mode and in the countdown mode its best stars. Its
-// click reaches the page's ButtonTile with the tile's slot through the layout's binding.
+// its author on the level as it stands), how hard it is once rated, and as the shipped tiles show
+// them a check mark once it is completed in the current mode and in the countdown mode its best
+// stars. Its click reaches the page's ButtonTile with the tile's slot through the layout's binding.
 #include <string>
 #include <vector>
 
@@ -26,6 +26,7 @@ class UserLevelTile : public engine::Component {
 
   engine::Ref<engine::Text> nameText;
   engine::Ref<engine::Text> proofText;
+  engine::Ref<engine::Text> difficultyText;  // the rating's word; empty while not rated
   engine::Ref<LevelThumbnail> thumbnail;
   engine::Ref<engine::SceneObject> completedIconGO;
   std::vector<engine::Ref<engine::Image>> bestStar;

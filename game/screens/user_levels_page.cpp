@@ -104,6 +104,17 @@ void UserLevelsPage::Refresh() {
                                        [&](const LevelEntry& e) { return e.name == chosen_; }))
     chosen_.clear();
   ShowPage(page_);
+  RateNext();
+}
+
+void UserLevelsPage::RateNext() {
+  LevelRater* rater = CurrentLevelRater();
+  if (!rater || rater->Running()) return;
+  for (const LevelEntry& level : levels_)
+    if (level.proven && !level.rating && rater->Start(level.name)) {
+      rating_ = true;
+      return;
+    }
 }
 
 int UserLevelsPage::pageCount() const {
@@ -384,6 +395,16 @@ void UserLevelsPage::Import(bool replace) {
 }
 
 void UserLevelsPage::Update() {
+  // About twice a second: a rating that ended shows, and the next one starts.
+  constexpr int kRatingCheckFrames = 30;
+  if (rating_ && ++ratingCheck_ >= kRatingCheckFrames) {
+    ratingCheck_ = 0;
+    LevelRater* rater = CurrentLevelRater();
+    if (!rater || !rater->Running()) {
+      rating_ = false;
+      Refresh();
+    }
+  }
   if (importQueued_) {
     importQueued_ = false;
     LevelStore store = LevelStore::Current();

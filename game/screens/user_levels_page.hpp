@@ -99,6 +99,11 @@ class UserLevelsPage : public engine::Component {
   // The import starts the frame after its "Checking..." line is shown: its proof's replay
   // takes a moment.
   bool importQueued_ = false, replaceQueued_ = false;
+  // A proven level not yet rated is rated in the background; the page looks now and then
+  // whether it is done.
+  void RateNext();
+  bool rating_ = false;
+  int ratingCheck_ = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,7 @@
 // The GL drawing path (off screen, as the window draws) and the software renderer (the
 // fallback, as headless runs draw) give every level's first frame the same picture
-// within the tolerance below. Without a GL context off screen the test is skipped.
-//
-// The tolerance: the mean difference of every channel is at most 1/255; at most 1.5% of
-// the pixels have a channel off by more than 24/255, and all but a handful of those lie
-// on an edge of the fallback's picture (its colours spread by more than 48/255 within two
-// pixels). The software renderer draws at twice the size and averages down, the GL path
-// fades a one-pixel rim: edges land a fraction of a pixel apart, nothing else may differ.
+// within the tolerance of picture_difference.hpp. Without a GL context off screen the test
+// is skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,19 +12,16 @@
 #include <vector>
 
 #include "tests/engine/render/drawn_harness.hpp"
+#include "tests/engine/render/picture_difference.hpp"
 
 using namespace engine;
 using testing_support::DrawnHarness;
+using testing_support::ExpectAlike;
 using testing_support::ResetClassState;
 using testing_support::SourceAssets;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kChannelTolerance = 24;
-constexpr double kMeanTolerance = 1.0;
-constexpr double kOffShareTolerance = 0.015;
-constexpr int kOffEdgeTolerance = 16;
 
 std::vector<std::string> LevelScenes() {
   std::vector<std::pair<int, std::string>> found;
@@ -58,50 +50,6 @@ Picture FirstFrame(const std::string& scene, bool gpu, bool& drewWithGl) {
   return d.Capture();
 }
 
-struct Difference {
-  double mean = 0;      // of every channel, in 1/255
-  double offShare = 0;  // pixels with a channel off by more than kChannelTolerance
-  int offEdge = 0;      // of those, the ones not on an edge of the fallback's picture
-};
-
-// Whether the picture's colours spread widely two pixels around (x, y).
-bool OnEdge(const Picture& p, int x, int y) {
-  int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-  for (int qy = std::max(0, y - 2); qy <= std::min(p.height - 1, y + 2); ++qy)
-    for (int qx = std::max(0, x - 2); qx <= std::min(p.width - 1, x + 2); ++qx)
-      for (int c = 0; c < 3; ++c) {
-        int v = p.rgb[(static_cast<size_t>(qy) * p.width + qx) * 3 + c];
-        lo[c] = std::min(lo[c], v);
-        hi[c] = std::max(hi[c], v);
-      }
-  for (int c = 0; c < 3; ++c)
-    if (hi[c] - lo[c] > 2 * kChannelTolerance) return true;
-  return false;
-}
-
-Difference Compare(const Picture& drawn, const Picture& fallback) {
-  Difference d;
-  double sum = 0;
-  size_t off = 0;
-  for (int y = 0; y < drawn.height; ++y)
-    for (int x = 0; x < drawn.width; ++x) {
-      size_t i = (static_cast<size_t>(y) * drawn.width + x) * 3;
-      int most = 0;
-      for (int c = 0; c < 3; ++c) {
-        int diff = std::abs(int{drawn.rgb[i + c]} - int{fallback.rgb[i + c]});
-        sum += diff;
-        most = std::max(most, diff);
-      }
-      if (most <= kChannelTolerance) continue;
-      ++off;
-      if (!OnEdge(fallback, x, y)) ++d.offEdge;
-    }
-  double pixels = static_cast<double>(drawn.width) * drawn.height;
-  d.mean = sum / (pixels * 3);
-  d.offShare = static_cast<double>(off) / pixels;
-  return d;
-}
-
 }  // namespace
 
 TEST(DrawingPathsTest, EveryLevelsFirstFrameLooksAlikeOnTheGlPathAndTheFallback) {
@@ -113,11 +61,6 @@ TEST(DrawingPathsTest, EveryLevelsFirstFrameLooksAlikeOnTheGlPathAndTheFallback)
     Picture fallback = FirstFrame(level, false, unused);
     Picture drawn = FirstFrame(level, true, gl);
     if (!gl) GTEST_SKIP() << "no GL context off screen";
-    ASSERT_EQ(drawn.width, fallback.width);
-    ASSERT_EQ(drawn.height, fallback.height);
-    Difference d = Compare(drawn, fallback);
-    EXPECT_LE(d.mean, kMeanTolerance);
-    EXPECT_LE(d.offShare, kOffShareTolerance);
-    EXPECT_LE(d.offEdge, kOffEdgeTolerance);
+    ExpectAlike(drawn, fallback);
   }
 }

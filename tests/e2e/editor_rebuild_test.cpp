@@ -13,18 +13,16 @@
 #include "game/editor/level_editor.hpp"
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 
 using engine::Json;
 using game::LevelDocument;
 using game::LevelEditor;
 namespace fs = std::filesystem;
 
-namespace {
+using testing_support::ReadJsonFile;
 
-Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return Json::parse(in);
-}
+namespace {
 
 engine::Vector2 Pair(const Json& j) {
   return {j[0].get<float>(), j[1].get<float>()};
@@ -179,7 +177,7 @@ int PlaySolution(const std::string& level, const Json& rebuilt, std::string& sai
 
 TEST_P(EditorRebuildTest, TheRecordedSolutionFinishesTheRebuiltLevel) {
   const std::string level = "Level" + std::to_string(GetParam().level);
-  const Json shipped = ReadJson(testing_support::SourceAssets() / "scenes" / (level + ".json"));
+  const Json shipped = ReadJsonFile(testing_support::SourceAssets() / "scenes" / (level + ".json"));
   std::string said;
   const Json rebuilt = Rebuild(shipped);
   EXPECT_EQ(PlaySolution(level, rebuilt, said), 0) << GetParam().kinds << "\n" << said;

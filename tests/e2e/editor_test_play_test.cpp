@@ -21,16 +21,14 @@
 #include "game/state/game_manager.hpp"
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 
 using engine::Json;
 namespace fs = std::filesystem;
 
-namespace {
+using testing_support::ReadJsonFile;
 
-Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return Json::parse(in);
-}
+namespace {
 
 class EditorTestPlayTest : public ::testing::Test {
  protected:
@@ -48,7 +46,7 @@ class EditorTestPlayTest : public ::testing::Test {
   game::EditorPanel* OpenEditor(const std::string& shipped) {
     h = std::make_unique<testing_support::Harness>();
     auto doc = game::LevelDocument::FromScene(
-        ReadJson(testing_support::SourceAssets() / "scenes" / (shipped + ".json")));
+        ReadJsonFile(testing_support::SourceAssets() / "scenes" / (shipped + ".json")));
     game::LevelEditor::Open(*doc, "");
     EXPECT_EQ(h->LoadScene(game::EditorPanel::kSceneName), "");
     h->Step();
@@ -107,13 +105,13 @@ TEST(EditorProofTest, AWinInTestPlayIsKeptAsAProofThatReplaysToTheFinish) {
   game::LevelStore store(data);
   std::string error;
   ASSERT_TRUE(store.Save(
-      "Ferry", ReadJson(testing_support::SourceAssets() / "scenes" / "Level7.json"), error))
+      "Ferry", ReadJsonFile(testing_support::SourceAssets() / "scenes" / "Level7.json"), error))
       << error;
 
   // Play's centre on the top bar, in world units: the seventh of seven, 88 below the top.
   const float x = (1080.0f / 7 * 5.5f / 1080 - 0.5f) * 10 * 9 / 16;
   const float y = ((1920.0f - 88 + 4) / 1920 - 0.5f) * 10;
-  Json session = ReadJson(testing_support::SourceAssets() / "solutions" / "Level7.json");
+  Json session = ReadJsonFile(testing_support::SourceAssets() / "solutions" / "Level7.json");
   Json click = Json::array();
   click.push_back({{"frame", 3}, {"action", "press"}, {"x", x}, {"y", y}});
   click.push_back({{"frame", 4}, {"action", "release"}, {"x", x}, {"y", y}});

@@ -24,9 +24,11 @@
 
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 #include "tests/support/shipped_levels.hpp"
 
 using testing_support::AppResult;
+using testing_support::ReadJsonFile;
 using testing_support::RunProgram;
 using testing_support::ScratchAssets;
 using testing_support::ShippedLevels;
@@ -58,13 +60,8 @@ std::vector<fs::path> SolutionsOf(int level) {
   return files;
 }
 
-json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in);
-}
-
 const json& Featured() {
-  static const json featured = ReadJson(kData / "featured_elements.json");
+  static const json featured = ReadJsonFile<json>(kData / "featured_elements.json");
   return featured;
 }
 
@@ -119,7 +116,7 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   }
   int Number() const { return GetParam(); }
   std::string Level() const { return "Level" + std::to_string(GetParam()); }
-  json Scene() const { return ReadJson(SourceAssets() / "scenes" / (Level() + ".json")); }
+  json Scene() const { return ReadJsonFile<json>(SourceAssets() / "scenes" / (Level() + ".json")); }
   // A whole-second field of the level's countdown timer: its playing screen's override,
   // else the screen's own.
   int TimerSeconds(const std::string& field) const {
@@ -132,7 +129,7 @@ class LevelsTest : public ::testing::TestWithParam<int> {
       for (auto& c : components)
         if (c.value("type", "") == "TimeWindow" && c.contains(field)) return c[field].get<int>();
     }
-    json screen = ReadJson(SourceAssets() / "prefabs" / "PlayingScreen.json");
+    json screen = ReadJsonFile<json>(SourceAssets() / "prefabs" / "PlayingScreen.json");
     std::function<int(const json&)> find = [&](const json& node) -> int {
       for (auto& c : node.value("components", json::array()))
         if (c.value("type", "") == "TimeWindow") return c.value(field, 0);
@@ -171,7 +168,7 @@ class LevelsTest : public ::testing::TestWithParam<int> {
   }
   // A replay file written to the scratch folder: the given one, opened in another scene.
   fs::path InScene(const fs::path& replay, const std::string& scene) {
-    json r = ReadJson(replay);
+    json r = ReadJsonFile<json>(replay);
     r["scene"] = scene;
     return scratch.Write("in-" + scene + "-" + replay.filename().string(), r.dump());
   }
@@ -255,7 +252,7 @@ TEST_P(LevelsTest, WithoutInputNothingIsLostWhileTheNewcomerLooks) {
       EXPECT_FALSE(ShownInDump(dump, window)) << window;
     }
 
-    json state = ReadJson(dump);
+    json state = ReadJsonFile<json>(dump);
     std::vector<json> balls, cameras;
     std::function<void(const json&)> walk = [&](const json& objects) {
       for (auto& o : objects) {
@@ -392,7 +389,7 @@ TEST(LevelDesign, Level23ShowsItsHiddenSillBeforeAStrokeIsFinished) {
   RunProgram(testing_support::AppPath(SCRIBBALL_APP_PATH),
              {"--data-dir", (scratch.path() / "data").string(), "--assets", SourceAssets().string(),
               "--headless", "--replay", idle.string(), "--dump", dump});
-  json state = ReadJson(dump);
+  json state = ReadJsonFile<json>(dump);
   std::string layer;
   for (auto& scene : state["scenes"])
     for (auto& o : scene["objects"])
@@ -408,7 +405,7 @@ TEST(LevelDesign, EveryMoverMovesOnItsOwn) {
   TempDir scratch{"scribball-levels"};
   for (int level : ShippedLevels()) {
     const std::string name = "Level" + std::to_string(level);
-    json scene = ReadJson(SourceAssets() / "scenes" / (name + ".json"));
+    json scene = ReadJsonFile<json>(SourceAssets() / "scenes" / (name + ".json"));
     std::map<std::string, json> placed;  // each mover's name: where the level places it
     float delay = 0;
     for (auto& o : scene["objects"]) {
@@ -433,7 +430,7 @@ TEST(LevelDesign, EveryMoverMovesOnItsOwn) {
           testing_support::AppPath(SCRIBBALL_APP_PATH),
           {"--data-dir", (scratch.path() / "data").string(), "--assets", SourceAssets().string(),
            "--headless", "--replay", idle.string(), "--dump", dump});
-      json state = ReadJson(dump);
+      json state = ReadJsonFile<json>(dump);
       std::map<std::string, float> distance;
       for (auto& s : state["scenes"])
         for (auto& o : s["objects"]) {

@@ -3,7 +3,8 @@
 // proof plays headless over the following frames, and the game comes back to My levels
 // with the verdict. Only a proof that finishes that very level proves it; whatever the
 // verdict, the player's mode, progress and settings are as they were, byte for byte, and
-// the level store holds only the level and, when proven, its proof.
+// the level store holds only the level and, when proven, its proof; no advert shows for the
+// level's finish.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/adverts.hpp"
 #include "app/proof_replay.hpp"
 #include "engine/render/drawing_system.hpp"
 #include "engine/storage/settings_store.hpp"
@@ -19,17 +21,14 @@
 #include "game/screens/user_level_tile.hpp"
 #include "game/state/game_manager.hpp"
 #include "tests/game/screens/screen_scene.hpp"
+#include "tests/support/json_file.hpp"
 
 namespace fs = std::filesystem;
 using engine::Json;
 
 namespace {
 
-const std::string M = "Canvas/MyLevels/";
-
-Json Read(const fs::path& file) {
-  return Json::parse(std::ifstream(file));
-}
+const std::string kMyLevels = "Canvas/MyLevels/";
 
 // Every file of a folder with its bytes; not SQLite's index of its log in shared memory,
 // which any reader rewrites.
@@ -59,7 +58,9 @@ class ProofReplayTest : public screen_tests::ScreenTest {
         d->Frame();
     }
   }
-  std::string Tile(const std::string& what) { return TextOf(M + "Tiles/UserLevel0/" + what); }
+  std::string Tile(const std::string& what) {
+    return TextOf(kMyLevels + "Tiles/UserLevel0/" + what);
+  }
 
   // "Ramp" as a shared file: Level 5's scene with `proof` as its proof.
   fs::path SharedRamp(const Json& scene, Json proof) {
@@ -73,12 +74,13 @@ class ProofReplayTest : public screen_tests::ScreenTest {
 };
 
 TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChanges) {
-  const Json level5 = Read(testing_support::SourceAssets() / "scenes/Level5.json");
+  const fs::path assets = testing_support::SourceAssets();
+  const Json level5 = testing_support::ReadJsonFile(assets / "scenes/Level5.json");
   Json moved = level5;
   for (Json& o : moved["objects"])
     if (o.value("prefab", "") == "Goal") o["transform"]["position"] = {-1.85, -3.0};
-  const Json solution5 = Read(testing_support::SourceAssets() / "solutions/Level5.json");
-  const Json solution6 = Read(testing_support::SourceAssets() / "solutions/Level6.json");
+  const Json solution5 = testing_support::ReadJsonFile(assets / "solutions/Level5.json");
+  const Json solution6 = testing_support::ReadJsonFile(assets / "solutions/Level6.json");
   struct Case {
     std::string what;
     Json scene, proof;
@@ -99,28 +101,36 @@ TEST_F(ProofReplayTest, OnlyAProofThatFinishesTheLevelProvesItAndNothingElseChan
     game::GameManager::EnsureInstance();
     game::GameManager::instance->playMode = game::PlayMode::COUNTDOWN;
     game::MenuPanel::reopenUserLevels = true;
+    auto& ads = engine::ads::AdsSystem::Install(rt());
     ASSERT_EQ(d->harness.LoadScene("MenuScene"), "");
-    Run(3);
+    app::EnsureAdvertDrivers(rt());
+    Run(150);  // the adverts load
+    ASSERT_TRUE(framework::ZoDisplayAds::interstitialAd &&
+                framework::ZoDisplayAds::interstitialAd->IsLoaded());
     ASSERT_TRUE(Shown("Canvas/MyLevels"));
     engine::SettingsStore* store = rt().openedSettings();
     const auto before = Files(folder.path());
 
     d->backend.eventSink().fileDropped(SharedRamp(c.scene, c.proof).string());
     Run();
-    EXPECT_EQ(TextOf(M + "Notice"), "Checking the proof of “Ramp”…");
+    EXPECT_EQ(TextOf(kMyLevels + "Notice"), "Checking the proof of “Ramp”…");
     EXPECT_TRUE(replay.busy());
-    for (int i = 0; i < 20 && TextOf(M + "Notice").rfind("Imported", 0) != 0; ++i) Run();
+    for (int i = 0; i < 20 && TextOf(kMyLevels + "Notice").rfind("Imported", 0) != 0; ++i) Run();
 
     EXPECT_FALSE(replay.busy());
     EXPECT_EQ(rt().activeSceneName(), "MenuScene");
     ASSERT_TRUE(Shown("Canvas/MyLevels"));
-    EXPECT_EQ(TextOf(M + "Notice"),
+    EXPECT_EQ(TextOf(kMyLevels + "Notice"),
               c.proven ? "Imported “Ramp”, proven." : "Imported “Ramp”, not proven yet.");
     EXPECT_EQ(Tile("Proof"),
               c.proven ? game::UserLevelTile::kProven : game::UserLevelTile::kUnproven);
     EXPECT_EQ(game::GameManager::instance->playMode, game::PlayMode::COUNTDOWN);
     EXPECT_EQ(rt().openedSettings(), store);
     EXPECT_FALSE(rt().GetSystem<engine::DrawingSystem>()->held());
+    // The level's finish asked for its advert, which does not show over My levels.
+    Run(30);
+    EXPECT_FALSE(ads.covering());
+    EXPECT_TRUE(ads.enabled());
 
     auto after = Files(folder.path());
     EXPECT_EQ(Json::parse(after["levels/Ramp.json"]), c.scene);

@@ -16,10 +16,12 @@
 
 #include "tests/support/app_process.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 #include "tests/support/shipped_levels.hpp"
 #include "tools/stroke_candidate.hpp"
 
 using testing_support::AppResult;
+using testing_support::ReadJsonFile;
 using testing_support::RunProgram;
 using testing_support::ScratchAssets;
 using testing_support::SourceAssets;
@@ -33,11 +35,6 @@ const fs::path kRecords = fs::path(SCRIBBALL_SOURCE_ASSETS).parent_path() / "doc
 
 // Frames a run goes on after the last release, as in the search.
 constexpr int kSettle = 600;
-
-json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
 
 class SearchRecordsTest : public ::testing::TestWithParam<int> {
  protected:
@@ -60,10 +57,10 @@ class SearchRecordsTest : public ::testing::TestWithParam<int> {
 
 TEST_P(SearchRecordsTest, TheSampleFinishesOnlyWhatTheRecordSays) {
   if (!fs::exists(kRecords / (Level() + ".json"))) GTEST_SKIP() << Level() << " has no record";
-  json record = ReadJson(kRecords / (Level() + ".json"));
+  json record = ReadJsonFile<json>(kRecords / (Level() + ".json"));
   ASSERT_TRUE(record.is_object()) << Level() << ": the record is no JSON object";
   ASSERT_TRUE(record.contains("sample") && record["sample"].is_array()) << Level();
-  json scene = ReadJson(SourceAssets() / "scenes" / (Level() + ".json"));
+  json scene = ReadJsonFile<json>(SourceAssets() / "scenes" / (Level() + ".json"));
   ScratchAssets bare;
   std::vector<std::string> without;
   if (record.contains("bypass")) {

@@ -6,8 +6,9 @@
 // level select, a stroke drawn with touch events falls, fifty strokes hold the frame rate
 // at device scale 1 and 2.6, the file store writes what the desktop build writes, a
 // recorded solution replayed in the page finishes its level, the progress survives a
-// reload, a level file chosen on "My levels" is imported, kept over a reload and exported
-// as a download, a phone held sideways is asked to turn, the manifest makes the page
+// reload, a level file chosen on "My levels" is imported and proven in the page, a level
+// is made, moved, test-played and saved in the editor by touch, both are kept over a reload
+// and one is exported as a download, a phone held sideways is asked to turn, the manifest makes the page
 // installable, and the game plays with the server stopped.
 // Screenshots of every step go to the folder given as the first argument.
 //
@@ -19,6 +20,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
+import { myLevelsOnThePage } from "./my_levels.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -490,59 +492,8 @@ try {
   check(errors.length === 0, "no errors in the page" + (errors.length ? ": " + errors.join("; ") : ""));
   await context.close();
 
-  // 7b. "My levels" at phone size: a shared level file chosen in the page's file chooser
-  // is imported (unproven: the page replays no proofs), stays after a reload, and its
-  // export is a download.
-  {
-    const mine = await browser.newContext({ ...PHONE, deviceScaleFactor: 1, acceptDownloads: true });
-    let p = await mine.newPage();
-    const pageErrors = [];
-    p.on("pageerror", (e) => pageErrors.push(e.message));
-    await p.goto("about:blank");
-    await p.goto(url);
-    await openMyLevels(p);
-    const level = JSON.parse(fs.readFileSync(path.join(root, "assets/scenes/Level3.json"), "utf8"));
-    level.objects = level.objects.filter((o) => o.prefab !== "TutorialTip");
-    const shared = path.join(shots, "Ramp.json");
-    fs.writeFileSync(shared, JSON.stringify({ format: "scribball-level", version: 1, name: "Ramp", author: "", scene: level }));
-    const importButton = fromCentre(425, 845);
-    const [chooser] = await Promise.all([p.waitForEvent("filechooser", { timeout: 5000 }).catch(() => null),
-      p.touchscreen.tap(importButton.x, importButton.y)]);
-    if (chooser) await chooser.setFiles(shared);
-    const stored = () => p.evaluate(() => { try { return Module.FS.stat("/data/levels/Ramp.json").size > 0; } catch { return false; } });
-    await p.waitForFunction(() => { try { return Module.FS.stat("/data/levels/Ramp.json").size > 0; } catch { return false; } },
-      null, { timeout: 10000 }).catch(() => {});
-    await p.waitForTimeout(800);
-    await shot(p, "13-my-levels-imported");
-    check(chooser !== null && (await stored()), "a level file chosen in the page's file chooser is imported into My levels");
-    await p.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
-    // The page opened again in a new tab: the closed one can no longer step its history.
-    await p.close();
-    p = await mine.newPage();
-    p.on("pageerror", (e) => pageErrors.push(e.message));
-    await p.goto(url);
-    await sceneIs(p, "SplashScene", 60000);
-    check(await stored(), "the imported level is still there after a reload");
-    await openMyLevels(p);
-    await shot(p, "14-my-levels-after-reload");
-    const tile = fromCentre(-10, 246), exportButton = fromCentre(0, -292);
-    await p.touchscreen.tap(tile.x, tile.y);
-    await p.waitForTimeout(400);
-    const [download] = await Promise.all([p.waitForEvent("download", { timeout: 5000 }).catch(() => null),
-      p.touchscreen.tap(exportButton.x, exportButton.y)]);
-    await p.waitForTimeout(300);
-    await shot(p, "15-my-levels-exported");
-    let exported = null;
-    if (download) {
-      try { exported = JSON.parse(fs.readFileSync(await download.path(), "utf8")); } catch {}
-    }
-    check(download !== null && download.suggestedFilename() === "Ramp.json" && exported &&
-      exported.format === "scribball-level" && exported.name === "Ramp",
-      "exporting a level in the page downloads its shared level file");
-    check(pageErrors.length === 0, "no errors on My levels" + (pageErrors.length ? ": " + pageErrors.join("; ") : ""));
-    fs.rmSync(shared, { force: true });
-    await mine.close();
-  }
+  // 7b. "My levels" and the editor at phone size, by touch (my_levels.mjs).
+  await myLevelsOnThePage({ browser, url, root, shots, PHONE, check, shot, sceneIs, openMyLevels, touchStroke, line });
 
   // 8. A phone held sideways is asked to turn.
   {

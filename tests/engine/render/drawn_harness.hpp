@@ -1,5 +1,6 @@
 #pragma once
 // A harness whose runtime draws through the headless backend, and pixel helpers.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,13 @@ inline engine::Color Hex(const char* text) {
   engine::Color c;
   engine::Color::FromHex(text, c);
   return c;
+}
+// The largest difference of any channel between two pictures, in 1/255.
+inline int MostOff(const engine::Picture& a, const engine::Picture& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
+    most = std::max(most, std::abs(int{a.rgb[i]} - int{b.rgb[i]}));
+  return most;
 }
 // Pixels in a rectangle of the picture (top-left origin) for which the test holds.
 inline int CountPixels(const engine::Picture& p, int x0, int y0, int x1, int y1,

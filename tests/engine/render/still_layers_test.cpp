@@ -7,25 +7,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/render/drawing_system.hpp"
-#include "engine/render/gl_device.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "tests/engine/render/drawn_harness.hpp"
+#include "tests/engine/render/gl_path_test.hpp"
 
 using namespace engine;
-using testing_support::DrawnHarness;
 using testing_support::Hex;
+using testing_support::MostOff;
 
 namespace {
-
-// The largest difference of any channel between two pictures, in 1/255.
-int MostOff(const Picture& a, const Picture& b) {
-  int most = 0;
-  for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
-    most = std::max(most, std::abs(int{a.rgb[i]} - int{b.rgb[i]}));
-  return most;
-}
 
 int PixelsOff(const Picture& a, const Picture& b) {
   int n = 0;
@@ -34,14 +24,11 @@ int PixelsOff(const Picture& a, const Picture& b) {
   return n;
 }
 
-class StillLayersTest : public ::testing::Test {
+class StillLayersTest : public testing_support::GlPathTest {
  protected:
   void SetUp() override {
-    BackendOptions options{270, 480};
-    options.gpu = true;
-    d_ = std::make_unique<DrawnHarness>(options);
-    if (!d_->backend.gpu()) GTEST_SKIP() << "no GL context off screen";
-    d_->AddCamera();
+    GlPathTest::SetUp();
+    if (IsSkipped()) return;
     // Overlapping strokes, some see-through, and a sprite drawn between them.
     const char* colors[] = {"#1971C2", "#E03131", "#2F9E44", "#F08C00CC", "#7048E8", "#22252B80"};
     for (int i = 0; i < 12; ++i) {
@@ -70,7 +57,6 @@ class StillLayersTest : public ::testing::Test {
     sprite->size = {1.2f, 1.2f};
     sprite->sortingOrder = 1;
   }
-  GlDevice& gl() { return *d_->runtime().GetSystem<DrawingSystem>()->target()->gl(); }
   // The picture once nothing has changed for a few frames, and whether layers showed it.
   Picture Settled(bool& layered) {
     Picture p;
@@ -79,7 +65,6 @@ class StillLayersTest : public ::testing::Test {
     return p;
   }
 
-  std::unique_ptr<DrawnHarness> d_;
   std::vector<LineRenderer*> strokes_;
 };
 

@@ -53,7 +53,7 @@ class MonetizationFacadeTest : public ::testing::Test {
   ScratchAssets assets;
 };
 
-const std::string kInitLine = "<color=#0000FF>ZoMonetization initialized!</color>";
+const std::string kFacadeInitLine = "<color=#0000FF>ZoMonetization initialized!</color>";
 
 }  // namespace
 
@@ -87,7 +87,7 @@ TEST_F(MonetizationFacadeTest, ShowDebugWritesTheBlueLineOnceBeforeTheInitialize
   ZoMonetization::onAdInitialize.Add([&] { linesWhenInitializing = Log::Lines().size(); });
   ZoMonetization::Init();
   ZoMonetization::Init();
-  EXPECT_EQ(Log::Texts(LogLevel::INFO), (std::vector<std::string>{kInitLine}));
+  EXPECT_EQ(Log::Texts(LogLevel::INFO), (std::vector<std::string>{kFacadeInitLine}));
   EXPECT_EQ(linesWhenInitializing, 1u);
   EXPECT_TRUE(ZoMonetization::instance()->showDebug);
   EXPECT_FALSE(ZoMonetization::instance()->showDummyClient);

@@ -13,20 +13,17 @@
 #include "engine/core/reflection.hpp"
 #include "engine/storage/text_cipher.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/json_file.hpp"
 
 using framework::Cryptography;
 using testing_support::Harness;
+using testing_support::ReadJsonFile;
 using testing_support::TempDir;
 
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(SCRIBBALL_SOURCE_ASSETS).parent_path() /
                                     "tests/framework/persistence/data";
-
-engine::Json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return engine::Json::parse(in);
-}
 
 // Every test runs against the shipped settings of a live runtime unless it picks a file.
 class CryptographyTest : public ::testing::Test {
@@ -109,7 +106,7 @@ TEST_F(CryptographyTest, Base64MatchesTheStandardForm) {
 TEST_F(CryptographyTest, KnownAnswersOfTheOpensslCommandLine) {
   for (const char* fixture : {"cipher_known_answers.json", "shipped_cipher_known_answers.json"}) {
     SCOPED_TRACE(fixture);
-    engine::Json answers = ReadJson(kData / fixture);
+    engine::Json answers = ReadJsonFile(kData / fixture);
     TempDir scratch;
     auto settings = scratch.Write("cipher.json", answers["settings"].dump());
     Cryptography::UseSettingsFile(settings);
@@ -123,7 +120,7 @@ TEST_F(CryptographyTest, KnownAnswersOfTheOpensslCommandLine) {
   // The shipped settings are the ones the shipped answers were written with: changing
   // them would leave every player's files unreadable.
   Cryptography::UseSettingsFile({});
-  engine::Json shipped = ReadJson(kData / "shipped_cipher_known_answers.json");
+  engine::Json shipped = ReadJsonFile(kData / "shipped_cipher_known_answers.json");
   EXPECT_EQ(Cryptography::Encrypt(shipped["cases"][8]["plain"]), shipped["cases"][8]["cipher"]);
 }
 

@@ -154,6 +154,8 @@ TEST_F(LevelStoreTest, RenameDuplicateAndDeleteCarryProofAndProgress) {
   engine::Settings::SetInt(GameManager::CompletedKey(PlayMode::CLASSIC, "Ramp"), 1);
   engine::Settings::SetInt(GameManager::StarKey("Ramp"), 2);
   std::string error;
+  ASSERT_TRUE(
+      store.SaveRating("Ramp", LevelStore::SceneHash(game::NewLevelScene()), {120, 6}, error));
 
   EXPECT_FALSE(store.Rename("Ramp", "Other", error));
   EXPECT_NE(error.find("exists already"), std::string::npos) << error;
@@ -163,6 +165,8 @@ TEST_F(LevelStoreTest, RenameDuplicateAndDeleteCarryProofAndProgress) {
   EXPECT_FALSE(store.Exists("Ramp"));
   EXPECT_TRUE(store.IsProven("Slope"));
   EXPECT_EQ((*store.Proof("Slope"))["scene"], "levels/Slope");
+  ASSERT_TRUE(store.Rating("Slope"));
+  EXPECT_EQ(store.Rating("Slope")->wins, 6);
   auto levels = store.List();
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[1].name, "Slope");
@@ -172,15 +176,29 @@ TEST_F(LevelStoreTest, RenameDuplicateAndDeleteCarryProofAndProgress) {
 
   ASSERT_TRUE(store.Duplicate("Slope", "Slope copy", error)) << error;
   EXPECT_TRUE(store.IsProven("Slope copy"));
+  EXPECT_TRUE(store.List()[2].rating);
   EXPECT_EQ(store.List()[2].bestStars, -1);  // a copy has not been played
 
   ASSERT_TRUE(store.Delete("Slope", error)) << error;
   EXPECT_FALSE(store.Exists("Slope"));
   EXPECT_EQ(engine::Settings::GetInt(GameManager::StarKey("Slope"), -1), -1);
-  EXPECT_EQ(FilesIn(store.folder()),
-            (std::vector<std::string>{"Other.json", "Slope copy.json", "proofs",
-                                      "proofs/Slope copy.json"}));
+  EXPECT_EQ(
+      FilesIn(store.folder()),
+      (std::vector<std::string>{"Other.json", "Slope copy.json", "proofs", "proofs/Slope copy.json",
+                                "ratings", "ratings/Slope copy.json"}));
   EXPECT_FALSE(store.Delete("Slope", error));
+}
+
+TEST(DifficultyTest, TheBandsAreTheShippedLevelsOnes) {
+  struct Case {
+    game::LevelRating rating;
+    const char* word;
+  };
+  for (const Case& c :
+       {Case{{120, 0}, "Very hard"}, Case{{120, 1}, "Hard"}, Case{{100, 1}, "Medium"},
+        Case{{120, 4}, "Medium"}, Case{{120, 5}, "Easy"}, Case{{120, 120}, "Easy"}})
+    EXPECT_STREQ(game::DifficultyOf(c.rating), c.word)
+        << c.rating.wins << "/" << c.rating.candidates;
 }
 
 // Every element the shipped levels use is one a level may hold: each shipped level, saved

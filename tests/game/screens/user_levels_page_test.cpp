@@ -203,6 +203,30 @@ TEST_F(UserLevelsPageTest, RenamedByTapsAloneOnTheGamesOwnKeyboard) {
   EXPECT_FALSE(Shown("Canvas/RenameWindow/Keyboard"));
 }
 
+TEST_F(UserLevelsPageTest, AStoredRatingShowsAsADifficultyUntilTheLevelChanges) {
+  SaveLevel("Ramp", "Level3");
+  SaveLevel("Gates", "Level12");
+  LevelStore store = Store();
+  std::string error;
+  const std::string hash = LevelStore::SceneHash(store.Load("Ramp"));
+  ASSERT_TRUE(store.SaveRating("Ramp", hash, {120, 3}, error)) << error;
+  ASSERT_TRUE(store.SaveRating("Gates", "a level it was not", {120, 30}, error)) << error;
+  OpenMyLevels();
+  auto difficulty = [&](int i) { return TextOf(Tile(i) + "/Difficulty"); };
+  ASSERT_EQ(TileNames(), (std::vector<std::string>{"Gates", "Ramp"}));
+  EXPECT_EQ(difficulty(0), "") << "measured on another level";
+  EXPECT_EQ(difficulty(1), "Medium");
+  d->MaybeSave("my-levels-difficulty");
+
+  // The level changed: its rating no longer holds.
+  Json changed = store.Load("Ramp");
+  changed["objects"].push_back(Json{{"prefab", "Wall"}, {"name", "New wall"}});
+  ASSERT_TRUE(store.Save("Ramp", changed, error)) << error;
+  rt().FindObjectOfType<UserLevelsPage>()->Refresh();
+  EXPECT_EQ(difficulty(1), "");
+  EXPECT_FALSE(store.Rating("Ramp"));
+}
+
 TEST_F(UserLevelsPageTest, PlayingALevelAndLeavingItComesBackToItsPage) {
   SaveLevel("Ramp", "Level3");
   OpenMyLevels();
