@@ -12,7 +12,7 @@ Phases:
   second);
 - "replay": a headless replay of the Level 1 solution, the whole process against the
   game time it plays (frames / 60): with a fresh data folder each run, and with one the
-  runs share;
+  runs share; and the number of shared libraries it loads;
 - "idle": the window's CPU time (every thread, from /proc) over --seconds seconds of a
   level where nothing moves (Level 2 in classic mode, before any stroke), and of one at
   rest after a stroke (a stroke dropped on a floor, settled before the measured time);
@@ -83,6 +83,14 @@ def replay_run(cmd):
     if r.returncode != 0 or not m:
         sys.exit("the replay failed: " + (r.stderr or r.stdout).strip())
     return wall, int(m.group(1))
+
+
+def libraries_loaded(cmd):
+    """The shared libraries the loader opens in one run, the program's own dependencies and
+    those opened on demand together."""
+    env = dict(os.environ, LD_DEBUG="files")
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env)
+    return len(set(re.findall(r"calling init: (\S+)", r.stderr)))
 
 
 def cpu_ticks(pid):
@@ -160,6 +168,9 @@ def main():
                 line, summary([e for _, e in runs], "ms"), before, load()), flush=True)
         if "replay" in phases:
             solution = os.path.join(ROOT, "assets", "solutions", "Level1.json")
+            print("replay   shared libraries loaded: %d" % libraries_loaded(
+                [args.app, "--headless", "--replay", solution, "--data-dir",
+                 os.path.join(scratch, "libraries")]), flush=True)
             for kind in ("fresh", "kept"):
                 before = load()
                 walls, frames = [], 0

@@ -13,6 +13,8 @@ the window in phases:
 - "resting": the frames after it has settled (frames 600 to 1,200);
 - "still": the settled heap (where a headless run of 600 frames left it) as static
   bodies: the same picture with next to no physics, so what is left is drawing;
+- "moving": the settled heap with every stroke turning in place (kinematic bodies, which
+  touch nothing): no frame is like the one before, so drawing every stroke is the cost;
 - "one": a single stroke (the cost of an almost empty screen).
 
 Each phase is one run of the window for the frames before the timed ones and the timed
@@ -128,8 +130,9 @@ def run(cmd, frames, timed, limit, scratch):
     return ms[-timed:]
 
 
-def settle(app, assets, data, frames):
-    """The heap where a headless run of `frames` frames leaves it, every stroke made static."""
+def settle(app, assets, data, frames, spin=False):
+    """The heap where a headless run of `frames` frames leaves it, every stroke made static
+    (or, with spin, kinematic and turning in place)."""
     dump = os.path.join(data, "settled.json")
     subprocess.run([app, "--headless", "--assets", assets, "--data-dir", data, "--scene", "Heap",
                     "--frames", str(frames), "--dump", dump], capture_output=True, check=True)
@@ -146,13 +149,16 @@ def settle(app, assets, data, frames):
         walk(s["objects"])
     with open(os.path.join(assets, "scenes", "Heap.json")) as f:
         level = json.load(f)
-    for o in level["objects"]:
+    for i, o in enumerate(level["objects"]):
         if o.get("tag") == "DynamicScribble" and o["name"] in placed:
             t = placed[o["name"]]
             o["transform"] = {"position": t["position"][:2], "rotation": t["rotation"]}
             for c in o["components"]:
                 if c["type"] == "Rigidbody2D":
-                    c["bodyType"] = "STATIC"
+                    c["bodyType"] = "KINEMATIC" if spin else "STATIC"
+            if spin:
+                o["components"].append({"type": "RotateStuff",
+                                        "rotationSpeed": (-1) ** i * (10 + 5 * (i % 7))})
     return level
 
 
@@ -160,6 +166,7 @@ PHASES = {  # name: (scene, frames before, timed frames)
     "falling": ("Heap", 30, 240),
     "resting": ("Heap", 600, 600),
     "still": ("Still", 30, 600),
+    "moving": ("Moving", 30, 600),
     "one": ("One", 30, 600),
 }
 
@@ -169,7 +176,7 @@ def main():
     ap.add_argument("--app", default=os.path.join(ROOT, "build", "release", "app", "scribball"))
     ap.add_argument("--strokes", type=int, default=200)
     ap.add_argument("--points", type=int, default=14)
-    ap.add_argument("--phases", default="falling,resting,still,one",
+    ap.add_argument("--phases", default="falling,resting,still,moving,one",
                     help="comma-separated, of: " + ", ".join(PHASES))
     ap.add_argument("--repeat", type=int, default=3, help="measurements of each phase")
     ap.add_argument("--plain", action="store_true",
@@ -202,9 +209,10 @@ def main():
             json.dump(scene(1, args.points, not args.plain), f)
         data = os.path.join(scratch, "data")
         os.makedirs(data)
-        if "still" in phases:
-            with open(os.path.join(scenes, "Still.json"), "w") as f:
-                json.dump(settle(args.app, assets, data, PHASES["resting"][1]), f)
+        for phase, spin in (("still", False), ("moving", True)):
+            if phase in phases:
+                with open(os.path.join(scenes, PHASES[phase][0] + ".json"), "w") as f:
+                    json.dump(settle(args.app, assets, data, PHASES["resting"][1], spin), f)
         for phase in phases:
             name, before, timed = PHASES[phase]
             cmd = pin + [args.app, "--assets", assets, "--data-dir", data, "--scene", name,

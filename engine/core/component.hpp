@@ -3,6 +3,7 @@
 // fixed points of the frame (see runtime.hpp for the order).
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -16,6 +17,15 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 class Runtime;
+
+// The per-frame hooks a class overrides: the runtime's frame passes visit only the
+// components that have them.
+enum FrameHookBits : uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kAllFrameHooks = 7,
+};
 
 class Component : public Object {
  public:
@@ -64,6 +74,11 @@ class Component : public Object {
   // Run-time state beyond the described fields, for dumps (a body's velocity, ...).
   virtual Json DescribeState() const { return nullptr; }
 
+  // A new component of exactly class T that knows which frame hooks T has; one made
+  // otherwise is taken to have them all.
+  template <class T>
+  static std::shared_ptr<T> Create();
+
  private:
   friend class SceneObject;
   friend class Runtime;
@@ -72,6 +87,27 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  uint8_t frameHooks_ = kAllFrameHooks;
+  uint8_t listedFor_ = 0;   // the runtime's hook lists that hold it
+  uint64_t wakeOrder_ = 0;  // its place in the frame passes, given when it wakes
 };
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+template <class T>
+std::shared_ptr<T> Component::Create() {
+  auto made = std::make_shared<T>();
+  static_cast<Component&>(*made).frameHooks_ = FrameHooksOf<T>();
+  return made;
+}
 
 }  // namespace engine

@@ -416,7 +416,12 @@ TypeInfo MakeTypeInfo(const char* name) {
   else if constexpr (std::is_base_of_v<DataAsset, T>)
     info.category = TypeInfo::Category::DATA_ASSET;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    info.create = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    info.create = [] {
+      if constexpr (std::is_base_of_v<Component, T>)
+        return std::static_pointer_cast<Object>(T::template Create<T>());
+      else
+        return std::static_pointer_cast<Object>(std::make_shared<T>());
+    };
   TypeBuilder<T> builder(info);
   T::Describe(builder);
   return info;

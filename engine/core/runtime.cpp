@@ -19,6 +19,10 @@ namespace engine {
 namespace {
 Runtime* current = nullptr;
 
+// The frame passes' lists and the hook each one is for.
+enum FrameList { FIXED_UPDATE_LIST, UPDATE_LIST, LATE_UPDATE_LIST };
+constexpr uint8_t kFrameListHooks[] = {kFixedUpdateHook, kUpdateHook, kLateUpdateHook};
+
 // Depth-first over a tree, parents before children.
 template <class F>
 void ForTree(SceneObject& root, F&& f) {
@@ -98,6 +102,8 @@ Runtime::~Runtime() {
   UnloadScene(*persistent_);
   FlushDestroys();
   scenes_.clear();
+  for (auto& list : frameLists_) list.clear();
+  waitingToStart_.clear();
   live_.clear();
   systems_.clear();
   current = saved == this ? previous_ : saved;
@@ -138,16 +144,16 @@ void Runtime::Frame(float dt) {
   while (accumulator_ + 1e-7 >= kFixedDeltaTime) {
     accumulator_ -= kFixedDeltaTime;
     inFixedStep_ = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    RunFrameHook(FIXED_UPDATE_LIST, "FixedUpdate", &Component::FixedUpdate);
     for (auto& s : systems_) s->FixedStep(*this, kFixedDeltaTime);
     inFixedStep_ = false;
   }
   if (accumulator_ < 0) accumulator_ = 0;
 
   for (auto& s : systems_) s->PointerOver(*this);
-  ForEachLive([](Component& c) { c.Update(); });
+  RunFrameHook(UPDATE_LIST, "Update", &Component::Update);
   ResumeRoutines(false);
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  RunFrameHook(LATE_UPDATE_LIST, "LateUpdate", &Component::LateUpdate);
   for (auto& s : systems_) s->Draw(*this);
   ResumeRoutines(true);
   for (auto& s : systems_) s->EndOfFrame(*this);
@@ -159,33 +165,82 @@ void Runtime::Frame(float dt) {
   current = saved;
 }
 
-void Runtime::CallHook(Component& c, const char* hook, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    const TypeInfo* t = c.GetTypeInfo();
-    Log::Error(fmt::format("{}.{} on \"{}\" failed: {}", t ? t->name : "Component", hook,
-                           c.sceneObject() ? c.sceneObject()->name : "", e.what()));
-  }
+void Runtime::LogHookFailure(Component& c, const char* hook, const std::exception& e) {
+  const TypeInfo* t = c.GetTypeInfo();
+  Log::Error(fmt::format("{}.{} on \"{}\" failed: {}", t ? t->name : "Component", hook,
+                         c.sceneObject() ? c.sceneObject()->name : "", e.what()));
 }
 
 void Runtime::RunStarts() {
-  size_t n = live_.size();
+  if (waitingToStart_.empty()) return;
+  // Those that wake during the pass start in the next frame's.
+  size_t n = waitingToStart_.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<Component> c = live_[i];
+    Component* c = waitingToStart_[i];
     if (c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
-    CallHook(*c, "Start", [&] { c->Start(); });
+    CallHook(*c, "Start", [c] { c->Start(); });
+  }
+  std::erase_if(waitingToStart_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
+}
+
+void Runtime::RunFrameHook(int list, const char* name, void (Component::*hook)()) {
+  std::vector<Component*>& items = frameLists_[list];
+  // Components that wake during the pass join it in the next frame; ones put back in
+  // their place during it are visited if that place is still ahead.
+  const uint64_t end = nextWakeOrder_;
+  uint64_t inserts = frameListInserts_;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (c->wakeOrder_ >= end) break;
+    if (!c->IsActiveAndEnabled()) {
+      frameListsStale_ = true;
+      continue;
+    }
+    if (!c->started_) continue;
+    CallHook(*c, name, [c, hook] { (c->*hook)(); });
+    if (frameListInserts_ != inserts) {
+      inserts = frameListInserts_;
+      i = static_cast<size_t>(
+          std::lower_bound(items.begin(), items.end(), c->wakeOrder_,
+                           [](Component* e, uint64_t order) { return e->wakeOrder_ < order; }) -
+          items.begin());
+    }
   }
 }
 
-void Runtime::ForEachLive(const std::function<void(Component&)>& hook) {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<Component> c = live_[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
-    CallHook(*c, "hook", [&] { hook(*c); });
+void Runtime::ListForFrameHooks(Component& c) {
+  if (!c.awoken_ || !c.IsActiveAndEnabled()) return;
+  for (int list = 0; list < 3; ++list) {
+    uint8_t bit = kFrameListHooks[list];
+    if (!(c.frameHooks_ & bit) || (c.listedFor_ & bit)) continue;
+    c.listedFor_ |= bit;
+    std::vector<Component*>& items = frameLists_[list];
+    if (items.empty() || items.back()->wakeOrder_ < c.wakeOrder_) {
+      items.push_back(&c);
+      continue;
+    }
+    auto at = std::lower_bound(items.begin(), items.end(), c.wakeOrder_,
+                               [](Component* e, uint64_t order) { return e->wakeOrder_ < order; });
+    items.insert(at, &c);
+    ++frameListInserts_;
   }
+}
+
+void Runtime::SweepFrameLists() {
+  // The lists first: live_ is what keeps their entries alive.
+  if (destroyedSinceSweep_ || frameListsStale_)
+    for (int list = 0; list < 3; ++list)
+      std::erase_if(frameLists_[list], [bit = kFrameListHooks[list]](Component* c) {
+        if (c->IsActiveAndEnabled()) return false;
+        c->listedFor_ &= static_cast<uint8_t>(~bit);
+        return true;
+      });
+  if (destroyedSinceSweep_) {
+    std::erase_if(waitingToStart_, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(live_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
+  }
+  destroyedSinceSweep_ = frameListsStale_ = false;
 }
 
 // ---- lifecycle --------------------------------------------------------------------------
@@ -194,18 +249,23 @@ void Runtime::AwakeAndEnable(Component& c) {
   if (c.IsDestroyed()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
+    c.wakeOrder_ = nextWakeOrder_++;
     live_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    waitingToStart_.push_back(&c);
     CallHook(c, "Awake", [&] { c.Awake(); });
   }
   if (c.enabled_ && c.IsActiveAndEnabled()) EnableComponent(c);
+  ListForFrameHooks(c);
 }
 
 void Runtime::EnableComponent(Component& c) {
   if (c.enableCalled_ || !c.awoken_) {
     if (!c.awoken_) AwakeAndEnable(c);
+    ListForFrameHooks(c);
     return;
   }
   c.enableCalled_ = true;
+  ListForFrameHooks(c);
   CallHook(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -373,6 +433,7 @@ void Runtime::MarkTreeDestroyed(SceneObject& object) {
     for (auto& s : systems_) s->OnObjectDestroyed(*this, o);
     o.MarkDestroyed();
     for (auto& c : o.components()) c->MarkDestroyed();
+    destroyedSinceSweep_ = true;
   });
 }
 
@@ -390,6 +451,7 @@ void Runtime::Destroy(Component* component) {
   }
   StopRoutinesOf(*component);
   component->MarkDestroyed();
+  destroyedSinceSweep_ = true;
   pendingDestroy_.push_back(component->shared_from_this());
 }
 
@@ -444,7 +506,7 @@ void Runtime::FlushDestroys() {
       }
     }
   }
-  std::erase_if(live_, [](const std::shared_ptr<Component>& c) { return c->IsDestroyed(); });
+  SweepFrameLists();
 }
 
 void Runtime::UnloadScene(Scene& scene) {

@@ -16,6 +16,7 @@
 //   9. drawing (systems);
 //  10. routines waiting for the end of the frame; deferred destroys; the settings
 //      written in the frame, committed as one transaction.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -206,7 +207,15 @@ class Runtime {
   void DisableComponent(Component& c);
   void MoveToParentScene(SceneObject& object);
   // Runs one hook of a component; a failure is logged as one line and the frame goes on.
-  static void CallHook(Component& c, const char* hook, const std::function<void()>& call);
+  template <class F>
+  static void CallHook(Component& c, const char* hook, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogHookFailure(c, hook, e);
+    }
+  }
+  static void LogHookFailure(Component& c, const char* hook, const std::exception& e);
   // Adds a built tree to a scene and runs Awake/OnEnable depth-first in order.
   void Adopt(Scene& scene, const std::vector<std::shared_ptr<SceneObject>>& created);
 
@@ -230,7 +239,9 @@ class Runtime {
                                  const float* rotation);
   void RunPendingLoads();
   void RunStarts();
-  void ForEachLive(const std::function<void(Component&)>& hook);
+  void RunFrameHook(int list, const char* name, void (Component::*hook)());
+  void ListForFrameHooks(Component& c);
+  void SweepFrameLists();
   void ResumeRoutines(bool endOfFrame);
   void ResumeOne(RoutineEntry& entry);
   void FlushDestroys();
@@ -257,8 +268,18 @@ class Runtime {
   std::optional<std::string> afreshLoad_;
   void RunAfreshLoad();
 
-  // Every awoken component in creation order; dead entries are compacted at frame end.
+  // Every awoken component in waking order; dead entries are compacted at frame end.
   std::vector<std::shared_ptr<Component>> live_;
+  // What the frame passes go over, in waking order: per hook, the components that have it
+  // and may be active and enabled (entries found inactive are swept at frame end; one
+  // that becomes active again is put back in its place), and those not yet started.
+  // Every entry is in live_, which keeps it alive.
+  std::array<std::vector<Component*>, 3> frameLists_;
+  std::vector<Component*> waitingToStart_;
+  uint64_t nextWakeOrder_ = 0;
+  uint64_t frameListInserts_ = 0;  // entries put back before the end of a list
+  bool frameListsStale_ = false;
+  bool destroyedSinceSweep_ = false;
   std::vector<std::shared_ptr<Object>> pendingDestroy_;
 
   std::vector<RoutineEntry> routines_;

@@ -4,8 +4,16 @@
 
 namespace engine {
 
+namespace {
+uint64_t hierarchyChanges = 1;
+}
+
+void SceneObject::HierarchyChanged() {
+  ++hierarchyChanges;
+}
+
 SceneObject::SceneObject() {
-  auto t = std::make_shared<Transform>();
+  auto t = Component::Create<Transform>();
   t->owner_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -19,6 +27,7 @@ SceneObject::~SceneObject() {
   // Children are owned by the scene, not by the parent: detach them so no dangling
   // parent pointer survives this object.
   for (Transform* child : transform_->children_) child->parent_ = nullptr;
+  HierarchyChanged();
   if (transform_->parent_) {
     auto& siblings = transform_->parent_->children_;
     std::erase(siblings, transform_);
@@ -29,15 +38,18 @@ SceneObject::~SceneObject() {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->sceneObject()->activeSelf_) return false;
-  return true;
+  if (activeKeptAt_ == hierarchyChanges) return activeInHierarchy_;
+  const Transform* parent = transform_->parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->sceneObject()->activeInHierarchy());
+  activeKeptAt_ = hierarchyChanges;
+  return activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  HierarchyChanged();
   bool now = activeInHierarchy();
   if (was == now || !scene_) return;
   Runtime* rt = Runtime::Current();

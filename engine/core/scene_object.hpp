@@ -34,7 +34,7 @@ class SceneObject : public Object {
   // Adds a component; on an active object it gets Awake and OnEnable before returning.
   template <class T>
   T* AddComponent() {
-    auto c = std::make_shared<T>();
+    auto c = Component::Create<T>();
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;
@@ -95,7 +95,13 @@ class SceneObject : public Object {
       child->sceneObject()->CollectInChildren<T>(out, includeInactive);
   }
 
+  // Anything that changes which objects are active in the hierarchy (an active flag, a
+  // parent) makes every object's kept answer stale.
+  static void HierarchyChanged();
+
   bool activeSelf_ = true;
+  mutable bool activeInHierarchy_ = true;
+  mutable uint64_t activeKeptAt_ = 0;  // the hierarchy's change count the answer is from
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;  // [0] is the transform

@@ -29,7 +29,7 @@ class ZoMonoSingleton : public engine::Component {
     if (!runtime) return nullptr;
     engine::SceneObject* host = runtime->CreateObject(SimpleClassName<T>());
     // The slot is filled before the component wakes, so its Awake already finds itself.
-    auto component = std::make_shared<T>();
+    auto component = engine::Component::Create<T>();
     _instance = component;
     host->AttachComponent(component);
     return component.get();

@@ -111,7 +111,7 @@ engine::Text* Stepper(engine::SceneObject* parent, const std::string& name, cons
       row, "Less", Place{{0.3f, 0.5f}, {0.3f, 0.5f}, {0, 0.5f}, {0, 0}, {120, 136}}, "-", kDark,
       [step] { step(-1); }, 56);
   engine::Text* value =
-      Label(row, "Value", Place{{0.3f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0}}, "", 40, true);
+      Label(row, "Value", Place{{0.3f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0}}, "", 34, true);
   Button(
       row, "More", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {120, 136}}, "+", kDark,
       [step] { step(1); }, 56);

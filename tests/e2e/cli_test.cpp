@@ -320,9 +320,9 @@ TEST_F(AppTest, ScreenshotIsAPngOfTheAskedSize) {
   EXPECT_EQ(be32(20), 160);
 }
 
-// The sound, picture, font and cipher libraries are opened when first used: a headless
-// replay loads none of them, and a screenshot of a level with text opens the picture and
-// font ones, not the sound.
+// SDL and the sound, picture, font and cipher libraries are opened when first used: a
+// headless replay loads none of them, and a screenshot of a level with text opens SDL and
+// the picture and font ones, not the sound.
 TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
   testing_support::EnvVar debug("LD_DEBUG", "files");
   auto loaded = [](const AppResult& r, const std::string& library) {
@@ -331,13 +331,15 @@ TEST_F(AppTest, LibrariesARunDoesNotUseAreNotLoaded) {
   AppResult replay =
       Run({"--headless", "--replay", (SourceAssets() / "solutions/Level1.json").string()});
   ASSERT_EQ(replay.exitCode, 0) << LastLine(replay.err);
-  ASSERT_TRUE(loaded(replay, "libSDL2-2.0")) << "the loader said nothing of what it loads";
-  for (const char* library : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf", "libcrypto"})
+  ASSERT_TRUE(loaded(replay, "libbox2d")) << "the loader said nothing of what it loads";
+  for (const char* library :
+       {"libSDL2-2.0", "libSDL2_mixer", "libSDL2_image", "libSDL2_ttf", "libcrypto", "libX11"})
     EXPECT_FALSE(loaded(replay, library)) << library;
 
   std::string png = File("shot.png");
   AppResult shot = Run({"--headless", "--frames", "2", "--scene", "Level1", "--screenshot", png});
   ASSERT_EQ(shot.exitCode, 0) << LastLine(shot.err);
+  EXPECT_TRUE(loaded(shot, "libSDL2-2.0"));
   EXPECT_TRUE(loaded(shot, "libSDL2_image"));
   EXPECT_TRUE(loaded(shot, "libSDL2_ttf"));
   EXPECT_FALSE(loaded(shot, "libSDL2_mixer"));

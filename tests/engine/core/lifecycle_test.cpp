@@ -348,6 +348,48 @@ TEST_F(LifecycleTest, ComponentsOfAnInactiveObjectWakeAndStartOnFirstActivation)
                                       "L.Update", "D.Update", "L.LateUpdate", "D.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ChangesMadeDuringAPassKeepTheWakingOrder) {
+  Harness h;
+  SceneObject* one = h.Create("one");
+  one->AddComponent<Probe>()->label = "1";
+  auto* driver = h.Create("driver")->AddComponent<Actor>();
+  SceneObject* three = h.Create("three");
+  three->AddComponent<Probe>()->label = "3";
+  SceneObject* four = h.Create("four");
+  four->AddComponent<Probe>()->label = "4";
+  SceneObject* five = h.Create("five");
+  five->AddComponent<Probe>()->label = "5";
+  h.Step(1, 0.01f);
+  four->SetActive(false);
+  bool acted = false;
+  driver->onUpdate = [&](Actor&) {
+    if (acted) return;
+    acted = true;
+    one->SetActive(false);                                    // before the driver: its Update ran
+    three->SetActive(false);                                  // after it: skipped from here on
+    four->SetActive(true);                                    // after it, back: runs in this pass
+    five->transform()->SetParent(three->transform(), false);  // under an inactive parent
+    h.Create("added")->AddComponent<Probe>()->label = "n";    // woken now: next frame
+  };
+  journal.clear();
+  h.Step(1, 0.01f);
+  EXPECT_EQ(NoFixed(), (std::vector<std::string>{"1.Update", "1.OnDisable", "3.OnDisable",
+                                                 "4.OnEnable", "5.OnDisable", "?.Awake",
+                                                 "?.OnEnable", "4.Update", "4.LateUpdate"}));
+  EXPECT_FALSE(five->activeInHierarchy());
+
+  // Back again: each keeps the place it woke in, the newcomer comes last.
+  one->SetActive(true);
+  three->SetActive(true);
+  EXPECT_TRUE(five->activeInHierarchy());
+  journal.clear();
+  h.Step(1, 0.01f);
+  EXPECT_EQ(NoFixed(),
+            (std::vector<std::string>{"n.Start", "1.Update", "3.Update", "4.Update", "5.Update",
+                                      "n.Update", "1.LateUpdate", "3.LateUpdate", "4.LateUpdate",
+                                      "5.LateUpdate", "n.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   Harness h;
   SceneObject* o = h.Create("holder");
