@@ -81,23 +81,18 @@ export async function myLevelsOnThePage(kit) {
   const importAt = await where(p, M + "ImportButton");
   const [chooser] = await Promise.all([p.waitForEvent("filechooser", { timeout: 5000 }).catch(() => null),
     importAt ? p.touchscreen.tap(importAt.x, importAt.y) : Promise.resolve()]);
-  if (chooser) await chooser.setFiles(shared);
-  const checking = await p.waitForFunction(() => {
-    Module.ccall("scribball_text_of", null, ["string"], ["Canvas/MyLevels/Notice"]);
-    return Module.text && Module.text.startsWith("Checking the proof");
-  }, null, { timeout: 10000 }).then(() => true, () => false);
-  await shot(p, "13b-my-levels-checking-the-proof");
+  // From the chosen file to the verdict: read, stored, its proof replayed, My levels again.
   const started = Date.now();
+  if (chooser) await chooser.setFiles(shared);
   const proven = await noticeIs("Imported “Ramp”, proven.", 60000);
   const took = Date.now() - started;
   await p.waitForTimeout(500);
   await shot(p, "13-my-levels-imported");
   check(chooser !== null && (await stored("/data/levels/Ramp.json")),
-    "a level file chosen in the page's file chooser is imported into My levels" +
-    (checking ? " (\"Checking the proof…\" was seen)" : ""));
+    "a level file chosen in the page's file chooser is imported into My levels");
   check(proven && (await textOf(p, M + "Tiles/UserLevel0/Proof")) === "Proven" &&
     (await stored("/data/levels/proofs/Ramp.json")),
-    `its proof replayed in the page proves it (in ${took} ms)`);
+    `its proof replayed in the page proves it (${took} ms from the chosen file to the verdict)`);
   await p.evaluate(() => new Promise((r) => { Module.onFlushed = r; Module.scribballFlush(); }));
 
   // 2. A new level in the editor, by touch: a wall placed by a tap and moved by a drag.
