@@ -24,11 +24,11 @@ namespace {
 
 constexpr int kSampleSize = 120;
 constexpr int kSampleStride = 17;  // prime to the grid's sizes: every length and bend is met
+#ifndef __EMSCRIPTEN__
 // As the stroke search plays them: ten seconds after the release for the level to end.
 constexpr int kSettleFrames = 600;
 constexpr std::chrono::seconds kMostPerCandidate{60};
 
-#ifndef __EMSCRIPTEN__
 class ChildRater : public game::LevelRater {
  public:
   ChildRater(fs::path program, fs::path assets, fs::path data)

@@ -19,13 +19,16 @@ Phases:
   as a share of one core.
 
 Each figure is the median of --repeat runs with the range of all; the machine's load is
-printed with it. --cpus pins the app (the GL driver's threads too) to the given cores. The
+printed with it. The window and replay phases give the process's processor time (user and
+system, every thread) beside the wall time: on a loaded machine the wall time is mostly
+waiting for a core (and, for the window, for the display server). --cpus pins the app (the GL driver's threads too) to the given cores. The
 window phases need a display (DISPLAY, e.g. under Xvfb).
 """
 import argparse
 import json
 import os
 import re
+import resource
 import select
 import shutil
 import statistics
@@ -49,8 +52,16 @@ def summary(values, unit, digits=1):
         values[-1])
 
 
+def children_cpu_ms():
+    """Processor time (user and system, every thread) of the children reaped so far."""
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (r.ru_utime + r.ru_stime) * 1e3
+
+
 def window_start(cmd):
-    """(ms to the first frame's line or None, ms to the end of the process)."""
+    """(ms to the first frame's line or None, ms to the end of the process, the process's
+    processor ms)."""
+    cpu = children_cpu_ms()
     start = time.monotonic()
     p = subprocess.Popen(cmd + ["--frames", "1"], stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True)
@@ -71,18 +82,20 @@ def window_start(cmd):
     end = (time.monotonic() - start) * 1e3
     if p.returncode != 0:
         sys.exit("the window failed: " + buffered.strip())
-    return first, end
+    return first, end, children_cpu_ms() - cpu
 
 
 def replay_run(cmd):
-    """(wall ms, frames played) of one headless replay."""
+    """(wall ms, frames played, processor ms) of one headless replay."""
+    cpu = children_cpu_ms()
     start = time.monotonic()
     r = subprocess.run(cmd, capture_output=True, text=True)
     wall = (time.monotonic() - start) * 1e3
+    cpu = children_cpu_ms() - cpu
     m = re.search(r"at frame (\d+)", r.stdout)
     if r.returncode != 0 or not m:
         sys.exit("the replay failed: " + (r.stderr or r.stdout).strip())
-    return wall, int(m.group(1))
+    return wall, int(m.group(1)), cpu
 
 
 def libraries_loaded(cmd):
@@ -161,11 +174,13 @@ def main():
             window_start(cmd)  # the GL driver's shader cache filled, as after a first play
             before = load()
             runs = [window_start(cmd) for _ in range(args.repeat)]
-            firsts = [f for f, _ in runs if f is not None]
+            firsts = [f for f, _, _ in runs if f is not None]
             line = "window   first frame " + (summary(firsts, "ms") if firsts else
                                               "not logged by this app")
-            print("%s; whole one-frame run %s; load average %.1f to %.1f" % (
-                line, summary([e for _, e in runs], "ms"), before, load()), flush=True)
+            print("%s; whole one-frame run %s, of which processor time %s; load average %.1f"
+                  " to %.1f" % (line, summary([e for _, e, _ in runs], "ms"),
+                                summary([c for _, _, c in runs], "ms"), before, load()),
+                  flush=True)
         if "replay" in phases:
             solution = os.path.join(ROOT, "assets", "solutions", "Level1.json")
             print("replay   shared libraries loaded: %d" % libraries_loaded(
@@ -173,18 +188,20 @@ def main():
                  os.path.join(scratch, "libraries")]), flush=True)
             for kind in ("fresh", "kept"):
                 before = load()
-                walls, frames = [], 0
+                walls, cpus, frames = [], [], 0
                 for i in range(args.repeat):
                     folder = os.path.join(scratch, "%s%d" % (kind, i) if kind == "fresh" else
                                           "kept")
-                    wall, frames = replay_run(pin + [args.app, "--headless", "--replay", solution,
+                    wall, frames, cpu = replay_run(pin + [args.app, "--headless", "--replay", solution,
                                                      "--data-dir", folder])
                     walls.append(wall)
+                    cpus.append(cpu)
                 game = frames / 60.0
                 print("replay   Level 1, %s data folder: %s for %.2f s of play: %.0fx real time"
-                      " (%.0fx to %.0fx); load average %.1f to %.1f" % (
+                      " (%.0fx to %.0fx); processor time %s: %.0fx; load average %.1f to %.1f" % (
                           kind, summary(walls, "ms"), game, game * 1e3 / statistics.median(walls),
-                          game * 1e3 / max(walls), game * 1e3 / min(walls), before, load()),
+                          game * 1e3 / max(walls), game * 1e3 / min(walls), summary(cpus, "ms"),
+                          game * 1e3 / statistics.median(cpus), before, load()),
                       flush=True)
         if "idle" in phases:
             assets = os.path.join(scratch, "assets")

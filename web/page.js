@@ -33,17 +33,54 @@
   window.addEventListener("resize", layout);
 
   // ---- The render scale. ----
-  // Canvas pixels per CSS pixel: the device's own ratio, but never more than puts 1080
-  // pixels across the picture (the width its layout is made for: more adds nothing
-  // readable). Then, while the shown frames of the last second run late (their mean
-  // interval above 18 ms, under 55 frames a second), it steps down by a fifth, a second
-  // apart, to no less than 1 (or the device's ratio where that is lower).
+  // Canvas pixels per CSS pixel. It starts at the device's own ratio, but never more than
+  // puts 1080 pixels across the picture (the width its layout is made for: more adds
+  // nothing readable). Then it follows the shown frames, judged a second (60 frames) at a
+  // time by their mean interval without the three longest, so that a few long frames (a
+  // scene loading) move nothing:
+  // - late (above 18 ms, under 55 frames a second): down at once to the scale whose
+  //   pixels fit the frames' time (pixels cost in proportion), by 10 to 40 per cent, to no
+  //   less than 1 (or the device's ratio where that is lower); that scale is too slow for
+  //   the next 30 seconds;
+  // - on time for 5 seconds running (under 17.5 ms) in which the game drew most frames (a
+  //   still picture is not drawn, and costs nothing whatever its size): up by a sixth
+  //   towards the start, below any scale found too slow in the last 30 seconds.
+  // ?scale=N (0.5 to 4) fixes the scale instead.
   const deviceRatio = window.devicePixelRatio || 1;
   const pictureWidth = () => parseFloat(canvas.style.width) || window.innerWidth;
-  let scale = Math.min(deviceRatio, Math.max(1, 1080 / pictureWidth()));
+  const fixedScale = parseFloat(params.get("scale"));
+  const fixed = fixedScale >= 0.5 && fixedScale <= 4;
+  const startScale = fixed ? fixedScale : Math.min(deviceRatio, Math.max(1, 1080 / pictureWidth()));
   const floorScale = Math.min(deviceRatio, 1);
+  let scale = startScale;
+  let tooSlow = Infinity, tooSlowUntil = 0, onTimeSeconds = 0;
   const shown = [];  // intervals between shown game frames, in ms
-  let lastShown = 0, checkAfter = 60;
+  let lastShown = 0, checkAfter = 60, drawnBefore = 0;
+
+  function setScale(next) {
+    if (Math.abs(next - scale) < 0.01) return;
+    scale = next;
+    window.dispatchEvent(new Event("resize"));  // SDL reads the new scale on a resize
+  }
+  function followFrames(now, drawn) {
+    const second = shown.slice(-60).sort((a, b) => a - b).slice(0, 57);
+    const interval = second.reduce((sum, t) => sum + t, 0) / second.length;
+    if (now > tooSlowUntil) tooSlow = Infinity;
+    if (interval > 18) {
+      onTimeSeconds = 0;
+      if (scale <= floorScale) return;
+      tooSlow = Math.min(tooSlow, scale);
+      tooSlowUntil = now + 30000;
+      const fit = scale * Math.sqrt(16.7 / interval);
+      setScale(Math.max(floorScale, Math.min(scale * 0.9, Math.max(scale * 0.6, fit))));
+    } else if (interval >= 17.5 || drawn < 45) {
+      onTimeSeconds = 0;
+    } else if (++onTimeSeconds >= 5 && scale < startScale) {
+      onTimeSeconds = 0;
+      const up = Math.min(startScale, scale * 1.16);
+      if (up < tooSlow * 0.97) setScale(up);
+    }
+  }
 
   function onShownFrame(time) {
     if (lastShown) {
@@ -58,11 +95,9 @@
     keepHistory();
     if (--checkAfter > 0 || shown.length < 60 || document.visibilityState !== "visible") return;
     checkAfter = 60;
-    const mean = shown.slice(-60).reduce((sum, t) => sum + t, 0) / 60;
-    if (mean > 18 && scale > floorScale) {
-      scale = Math.max(floorScale, scale * 0.8);
-      window.dispatchEvent(new Event("resize"));  // SDL reads the new scale on a resize
-    }
+    const drawn = (Module.drawnFrames || 0) - drawnBefore;
+    drawnBefore = Module.drawnFrames || 0;
+    if (!fixed) followFrames(time, drawn);
   }
 
   // ---- Downloads, under one bar. ----
@@ -235,6 +270,12 @@
   }
 
   // ---- The end of a run. ----
+  // A page being left tells the game it is ending (SDL's answer to the browser's
+  // beforeunload), and the game may end before the new page arrives.
+  let leaving = false;
+  window.addEventListener("beforeunload", function () { leaving = true; });
+  window.addEventListener("pageshow", function () { leaving = false; });
+
   // A replay leaves its last picture in view with its verdict below it. A game that quits
   // (a key at the title) leaves the page; where there is nothing to go back to, a screen
   // with a button starts it again.
@@ -245,7 +286,8 @@
       verdict.hidden = false;
       return;
     }
-    history.go(guarded ? -2 : -1);
+    // A page on its way elsewhere is not stepped back: that would stop the browser going.
+    if (!leaving) history.go(guarded ? -2 : -1);
     setTimeout(function () {
       document.getElementById("ended").hidden = false;
       document.getElementById("again").addEventListener("click", function () { location.reload(); });

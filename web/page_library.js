@@ -1,7 +1,7 @@
 // The page's hooks into the game's runtime, linked into scribball.js (--js-library).
 mergeInto(LibraryManager.library, {
   // SDL sizes the canvas's pixels by this ratio. The page answers with its own render
-  // scale (page.js: the device's ratio, capped and lowered while frames run late) in
+  // scale (page.js: the device's ratio, capped, and following the shown frames) in
   // place of the device's, so that a dense phone screen does not cost more than it shows.
   emscripten_get_device_pixel_ratio__sig: "d",
   emscripten_get_device_pixel_ratio: function () {

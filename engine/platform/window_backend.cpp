@@ -171,9 +171,11 @@ class WindowBackend : public Backend {
 #endif
     }
 #ifdef __EMSCRIPTEN__
-    // The page shows which scene is open and how long the frame's work took, from the
-    // end of its wait to here (its tests read them; the time from one shown frame to the
-    // next is the page's own figure, web/page_library.js).
+    // The page shows which scene is open, how long the frame's work took, from the end of
+    // its wait to here, and how many frames were drawn (a still picture is not: the page's
+    // render scale judges its pixels only by frames that drew them). Its tests read them;
+    // the time from one shown frame to the next is the page's own figure,
+    // web/page_library.js.
     double work = static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
     std::string scene = runtime.activeSceneName();
@@ -181,11 +183,12 @@ class WindowBackend : public Backend {
         {
           Module.scene = UTF8ToString($0);
           Module.frames = (Module.frames || 0) + 1;
+          Module.drawnFrames = (Module.drawnFrames || 0) + $2;
           const times = Module.workTimes || (Module.workTimes = []);
           times.push($1);
           if (times.length > 600) times.shift();
         },
-        scene.c_str(), work);
+        scene.c_str(), work, drawn ? 1 : 0);
 #endif
   }
 
