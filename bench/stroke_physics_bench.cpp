@@ -178,50 +178,88 @@ std::vector<Vector2> Outline(const std::vector<Vector2>& centre) {
   return outline;
 }
 
-// Strokes dropped into a box the size of a level, left to come to rest, then timed frame by
-// frame. Range: stroke count, points per stroke, whether the bodies settle in heaps (as the
-// game's stroke template has them).
+// Strokes dropped at once into a box as wide as a level, left to come to rest, then timed frame
+// by frame. They start in rows 0.45 apart, up to 75 m high for 500 long strokes, and the last
+// rows land at more than 30 m/s. The box's walls end at 25 m (box 0), which a heap of many long
+// strokes stacked as it should be outgrows, or stand above the highest row (box 1), so every
+// stroke stays in. Range: stroke count, points per stroke, whether the bodies settle in heaps
+// (as the game's stroke template has them), the box.
 void BM_RestingHeap(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int points = static_cast<int>(state.range(1));
   const bool settle = state.range(2) != 0;
+  const bool tall = state.range(3) != 0;
   std::vector<double> frame_seconds, frame_cpu_seconds;
   double fixtures = 0, contacts = 0, awake = 0, asleep_at = 0, worst_drop = 0, worst_drop_cpu = 0;
+  double top = 0, escaped = 0, most_contacts = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
     frame_cpu_seconds.clear();
     auto ownedRuntime = CreateRuntime(Options());
     Runtime& runtime = *ownedRuntime;
+    const float length = 0.11f * static_cast<float>(points - 1);
+    const int per_row = std::max(1, static_cast<int>(5.2f / (length + 0.3f)));
+    // Centre lines about their middle point, how far each reaches below and above it, and where
+    // each goes: the old rows 0.45 apart (box 0), in which some strokes start inside others, or
+    // each row just above the highest point of the one below, as a player could draw them.
+    std::mt19937 random(static_cast<unsigned>(count * 131 + points));
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<std::vector<Vector2>> centres;
+    std::vector<float> lows, highs;
+    for (int i = 0; i < count; ++i) {
+      const float bend = (unit(random) - 0.5f) * (points > 8 ? 1.2f : 0.8f);
+      std::vector<Vector2> centre = CentreLine(points, bend, (unit(random) - 0.5f) * 0.6f);
+      const Vector2 mid = centre[centre.size() / 2];
+      float low = 0, high = 0;
+      for (Vector2& c : centre) {
+        c = c - mid;
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+      }
+      centres.push_back(std::move(centre));
+      lows.push_back(low - kStrokeWidth / 2);
+      highs.push_back(high + kStrokeWidth / 2);
+    }
+    std::vector<Vector2> places;
+    float row_top = -4.85f;  // the floor's top
+    for (int row = 0; row * per_row < count; ++row) {
+      const int first = row * per_row, end = std::min(count, first + per_row);
+      float y = -4.5f + 0.45f * static_cast<float>(row);
+      if (tall) {
+        y = row_top;
+        for (int i = first; i < end; ++i) y = std::max(y, row_top + 0.1f - lows[i]);
+      }
+      for (int i = first; i < end; ++i) {
+        const float x =
+            -2.6f + (static_cast<float>(i - first) + 0.5f) * 5.2f / static_cast<float>(per_row);
+        places.push_back({x, y});
+        row_top = std::max(row_top, y + highs[i]);
+      }
+    }
+    float highest = -5;
+    for (const Vector2& at : places) highest = std::max(highest, at.y);
+    const float wall_top = tall ? highest + 5 : 25.0f;
+    const float wall_middle = (wall_top - 5) / 2, wall_height = wall_top + 5;
     struct Wall {
       Vector2 at, size;
     };
-    const Wall walls[] = {
-        {{0, -5}, {5.6f, 0.3f}}, {{-2.85f, 10}, {0.3f, 30}}, {{2.85f, 10}, {0.3f, 30}}};
+    const Wall walls[] = {{{0, -5}, {5.6f, 0.3f}},
+                          {{-2.85f, wall_middle}, {0.3f, wall_height}},
+                          {{2.85f, wall_middle}, {0.3f, wall_height}}};
     for (const Wall& w : walls) {
       SceneObject* o = runtime.CreateObject("Wall");
       o->transform()->localPosition = {w.at.x, w.at.y, 0};
       o->AddComponent<BoxCollider2D>()->SetSize(w.size);
     }
-    std::mt19937 random(static_cast<unsigned>(count * 131 + points));
-    std::uniform_real_distribution<float> unit(0, 1);
-    const float length = 0.11f * static_cast<float>(points - 1);
-    const int per_row = std::max(1, static_cast<int>(5.2f / (length + 0.3f)));
     std::vector<Rigidbody2D*> bodies;
     for (int i = 0; i < count; ++i) {
       SceneObject* o = runtime.CreateObject("Drawing");
-      const float x =
-          -2.6f + (static_cast<float>(i % per_row) + 0.5f) * 5.2f / static_cast<float>(per_row);
-      const float y = -4.5f + 0.45f * static_cast<float>(i / per_row);
-      const float bend = (unit(random) - 0.5f) * (points > 8 ? 1.2f : 0.8f);
-      std::vector<Vector2> centre = CentreLine(points, bend, (unit(random) - 0.5f) * 0.6f);
-      const Vector2 mid = centre[centre.size() / 2];
-      for (Vector2& c : centre) c = c - mid;
-      o->transform()->localPosition = {x, y, 0};
+      o->transform()->localPosition = {places[i].x, places[i].y, 0};
       auto* rb = o->AddComponent<Rigidbody2D>();
       rb->SetMass(static_cast<float>(points));
       rb->SetSettlesInHeaps(settle);
-      o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centre));
+      o->AddComponent<PolygonCollider2D>()->SetPoints(Outline(centres[i]));
       bodies.push_back(rb);
     }
     // The first frame after which every stroke sleeps (frames from the drop).
@@ -232,13 +270,15 @@ void BM_RestingHeap(benchmark::State& state) {
         if (rb->IsAwake()) return;
       asleep_frame = frame;
     };
-    worst_drop = worst_drop_cpu = 0;
+    worst_drop = worst_drop_cpu = most_contacts = 0;
+    auto* physics = runtime.GetSystem<PhysicsWorld>();
     for (int f = 0; f < 600; ++f) {  // ten seconds to settle
       auto t0 = Clock::now();
       const double c0 = ThreadSeconds();
       runtime.Frame(1.0f / 60);
       worst_drop_cpu = std::max(worst_drop_cpu, ThreadSeconds() - c0);
       worst_drop = std::max(worst_drop, Seconds(t0, Clock::now()));
+      most_contacts = std::max(most_contacts, static_cast<double>(physics->contactCount()));
       noteSleep(f + 1);
     }
     for (int f = 0; f < 300; ++f) {
@@ -250,10 +290,18 @@ void BM_RestingHeap(benchmark::State& state) {
       noteSleep(601 + f);
     }
     asleep_at = asleep_frame / 60.0;
-    fixtures = runtime.GetSystem<PhysicsWorld>()->fixtureCount();
-    contacts = runtime.GetSystem<PhysicsWorld>()->contactCount();
-    awake = 0;
-    for (Rigidbody2D* rb : bodies) awake += rb->IsAwake() ? 1 : 0;
+    fixtures = physics->fixtureCount();
+    contacts = physics->contactCount();
+    awake = escaped = 0;
+    top = -5;
+    for (Rigidbody2D* rb : bodies) {
+      awake += rb->IsAwake() ? 1 : 0;
+      const Vector2 at = rb->position();
+      if (std::fabs(at.x) > 2.7f || at.y < -5)
+        ++escaped;
+      else
+        top = std::max(top, static_cast<double>(at.y));
+    }
     state.ResumeTiming();
   }
   state.counters["p50_ms"] = Percentile(frame_seconds, 0.5) * 1e3;
@@ -265,7 +313,10 @@ void BM_RestingHeap(benchmark::State& state) {
   state.counters["worst_while_falling_ms"] = worst_drop * 1e3;
   state.counters["worst_while_falling_cpu_ms"] = worst_drop_cpu * 1e3;
   state.counters["fixtures"] = fixtures;
-  state.counters["contacts"] = contacts;  // Box2D's, at the end
+  state.counters["contacts"] = contacts;            // Box2D's, at the end
+  state.counters["most_contacts"] = most_contacts;  // while falling
+  state.counters["top_m"] = top + 5;                // the highest stroke in the box, over the floor
+  state.counters["escaped"] = escaped;              // strokes that left the box
   state.counters["awake"] = awake;
   state.counters["all_asleep_at_s"] = asleep_at;  // 0: never in the 15 seconds
 }
@@ -335,16 +386,17 @@ BENCHMARK(BM_ReleaseScribbleUnderBalls)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingHeap)
-    ->ArgNames({"strokes", "points", "settle"})
-    ->Args({100, 5, 1})
-    ->Args({200, 5, 1})
-    ->Args({500, 5, 1})
-    ->Args({100, 14, 1})
-    ->Args({200, 14, 1})
-    ->Args({500, 14, 1})
-    ->Args({200, 5, 0})
-    ->Args({500, 5, 0})
-    ->Args({200, 14, 0})
+    ->ArgNames({"strokes", "points", "settle", "box"})
+    ->Args({100, 5, 1, 0})
+    ->Args({200, 5, 1, 0})
+    ->Args({500, 5, 1, 0})
+    ->Args({100, 14, 1, 0})
+    ->Args({200, 14, 1, 0})
+    ->Args({500, 14, 1, 0})
+    ->Args({500, 14, 1, 1})
+    ->Args({200, 5, 0, 0})
+    ->Args({500, 5, 0, 0})
+    ->Args({200, 14, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiecesPerStroke)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

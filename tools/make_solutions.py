@@ -67,8 +67,12 @@ SOLUTIONS = {
     # Level 15: the upper stroke drops the ball past the key post through the key onto the
     # lower one, which runs under the opened curtain to the cup.
     "Level15": [(30, [(-2.45, -1.75), (1.65, -3.05)], 15), (120, [(0.6, 0.76), (-1.7, -0.55)], 15)],
-    # Level 16: a ramp from the post onto the stone, drawn while the stone still shows.
+    # Level 16: a ramp from the post under the divider onto the stone, drawn while the stone
+    # still shows.
     "Level16": [(30, [(1.4, 1.2), (-1.2, -0.4)], 15)],
+    # The same ramp drawn late, as the ball comes off its ledge: it must still pass under the
+    # divider, not wedge between the ramp and the divider's foot.
+    "Level16-2": [(180, [(1.45, 1.25), (-1.2, -0.4)], 15)],
     # Level 17: from the bracket onto the jammed spinner, which rolls the ball into the gate.
     "Level17": [(30, [(-1.45, 0.2), (0.55, -0.85)], 15)],
     # Level 18: for the ball the piston brings up, a bridge from the pit's rim to the cup.
@@ -87,7 +91,7 @@ SOLUTIONS = {
     # has room between the hump and the roof.
     "Level21-2": [(30, [(2.45, -1.2), (-0.6, -1.7), (-2.3, -2.4)], 15)],
     # Level 22: a ramp from the post past the backstop into the bowl, where the spinning paddle
-    # flips the ball over the rim into the cup.
+    # flips the ball over the fence on its rim into the cup.
     "Level22": [(30, [(-2.35, 0.65), (-0.5, -0.1)], 15)],
     # Level 23: once the ball, dropped onto the eye, has shown the hidden sill, a ramp from the
     # post under the ledge onto it, into the up switch at the foot of the chimney; the ball

@@ -62,7 +62,7 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
   for (Rigidbody2D* rb : bodies) {
     BodyState& b = *rb->state_;
     b.continuous = b.spared = b.dirty = false;
-    b.travel = 0;
+    b.travel = b.spin = 0;
     b.thickness = std::numeric_limits<float>::infinity();
     b.round = true;
     b.pieces = 0;
@@ -106,11 +106,14 @@ bool WorldImpl::NeedsContinuousCollision(float dt) {
       passable = thinnest;
     else if (b->IsBullet())
       passable = std::min(st.thickness, thinnest);
-    const float travel =
-        (b->GetLinearVelocity().Length() +
-         std::fabs(b->GetAngularVelocity()) * (st.reach + b->GetLocalCenter().Length())) *
-        dt;
-    if (st.attached) st.attached->state_->travel = std::max(st.attached->state_->travel, travel);
+    const float spin =
+        std::fabs(b->GetAngularVelocity()) * (st.reach + b->GetLocalCenter().Length()) * dt;
+    const float travel = b->GetLinearVelocity().Length() * dt + spin;
+    if (st.attached) {
+      BodyState& body = *st.attached->state_;
+      body.travel = std::max(body.travel, travel);
+      body.spin = std::max(body.spin, spin);
+    }
     if (!(travel <= 0.5f * passable)) {
       any = true;
       if (st.attached) st.attached->state_->continuous = true;
@@ -136,13 +139,42 @@ bool WorldImpl::SlowAndLarge(const BodyState& b) {
          b.pieces >= PhysicsWorld::kManyPieces;
 }
 
-// Whether one step of the two bodies toward each other can leave them overlapping so deeply that
-// the regular solve pushes them apart the wrong way: a circle's centre crossing the middle of
-// what it hits (a circle hitting anything), a corner crossing the middle of the thinner one.
+// How deep two bodies can overlap before the regular solve pushes them apart the wrong way: a
+// circle's centre crossing the middle of what it hits (a circle hitting anything), a corner
+// crossing the middle of the thinner one.
+float WorldImpl::PassDepth(const BodyState& a, const BodyState& b) {
+  return a.round || b.round ? 0.5f * (a.thickness + b.thickness)
+                            : 0.5f * std::min(a.thickness, b.thickness);
+}
+
+// Whether one step of the two bodies toward each other can leave them overlapping that deeply.
 bool WorldImpl::MayPassThrough(const BodyState& a, const BodyState& b) {
-  const float depth = a.round || b.round ? 0.5f * (a.thickness + b.thickness)
-                                         : 0.5f * std::min(a.thickness, b.thickness);
-  return !(a.travel + b.travel <= depth);
+  return !(a.travel + b.travel <= PassDepth(a, b));
+}
+
+// Box2D has no continuous collision between two dynamic bodies that are not bullets, and making
+// fast strokes bullets costs its continuous pass seconds a step in a heap being made. So a stroke
+// falling fast onto a heap would sink into the strokes it lands on, and a heap made so churns,
+// deep in itself, for ever. A step in which a fast heap body may pass through a heap body it has
+// a contact with (their boxes overlap) is cut into as many shorter steps as it takes for the two
+// to move no farther than that towards each other in one, kMaxHeapSubSteps at most: strokes that
+// fall side by side at the same speed do not count.
+int WorldImpl::HeapSubSteps(float dt) const {
+  float worst = 1;
+  for (Rigidbody2D* rb : bodies) {
+    const BodyState& a = *rb->state_;
+    if (!a.continuous || !rb->settlesInHeaps_ || a.body->GetType() != b2_dynamicBody) continue;
+    for (const b2ContactEdge* e = a.body->GetContactList(); e; e = e->next) {
+      const auto* other = reinterpret_cast<const Rigidbody2D*>(e->other->GetUserData().pointer);
+      if (!other || !other->settlesInHeaps_ || e->other->GetType() != b2_dynamicBody ||
+          e->contact->GetFixtureA()->IsSensor() || e->contact->GetFixtureB()->IsSensor())
+        continue;
+      const BodyState& b = *other->state_;
+      const float along = (a.body->GetLinearVelocity() - b.body->GetLinearVelocity()).Length() * dt;
+      worst = std::max(worst, (along + a.spin + b.spin) / PassDepth(a, b));
+    }
+  }
+  return std::min(PhysicsWorld::kMaxHeapSubSteps, static_cast<int>(std::ceil(worst)));
 }
 
 // Box2D's continuous pass goes over every contact of the world once for each impact it finds,

@@ -672,16 +672,22 @@ void WorldImpl::Step(float dt) {
     st.moveQueued = st.rotateQueued = false;
   }
   ThawNearFrozen();
-  world.SetContinuousPhysics(NeedsContinuousCollision(dt));
-  solved_ = false;
-  // Box2D writes the collision pass's time when the pass ends: until then PreSolve is that pass's.
-  const_cast<b2Profile&>(world.GetProfile()).collide = -1;
-  world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+  bool continuous = NeedsContinuousCollision(dt);
+  const int steps = continuous ? HeapSubSteps(dt) : 1;
+  for (int k = 0; k < steps; ++k) {
+    const float h = dt / static_cast<float>(steps);
+    if (steps > 1) continuous = NeedsContinuousCollision(h);
+    world.SetContinuousPhysics(continuous);
+    solved_ = false;
+    // Box2D writes the collision pass's time when it ends: until then PreSolve is that pass's.
+    const_cast<b2Profile&>(world.GetProfile()).collide = -1;
+    world.Step(h, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    solved_ = false;
+    spared_.clear();
+    fast_.clear();
+  }
   changed_.insert(changed_.end(), released_.begin(), released_.end());
   released_.clear();
-  solved_ = false;
-  spared_.clear();
-  fast_.clear();
   for (auto& s : moved) {
     if (!s.rb->state_->body) continue;
     s.rb->state_->body->SetLinearVelocity(s.v);

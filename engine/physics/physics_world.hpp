@@ -15,8 +15,11 @@
 // joined by touching contacts sleeps when every body in it is a heap body without joints
 // that was calm for kSettleWindows windows in a row; any other body in the group (a ball, a
 // kinematic platform) keeps it awake. Box2D wakes the group when anything awake touches it.
+// Box2D has no continuous collision between two dynamic bodies, so a step in which a fast heap
+// body may move into a heap body near it by more than half the thinner's thickness is cut into
+// shorter Box2D steps (kMaxHeapSubSteps at most), enough for neither to pass the other's middle.
 // Two heap bodies that overlapped by more than kHeapOverlapDepth for kHeapOverlapSteps
-// steps (one fell into the other) are no longer pushed apart: they pass through each other
+// Box2D steps (one fell into the other) are no longer pushed apart: they pass through each other
 // until the overlap is shallower.
 // A group of kFreezeBodies or more heap bodies (and nothing else) that stays asleep for a
 // window is set aside: its bodies become static in Box2D, whose every step still goes over
@@ -64,6 +67,7 @@ class PhysicsWorld : public EngineSystem {
   static constexpr int kHeapOverlapSteps = 25;
   static constexpr int kFreezeBodies = 16;
   static constexpr int kManyPieces = 64;
+  static constexpr int kMaxHeapSubSteps = 8;
 
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;

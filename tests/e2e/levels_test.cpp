@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -89,21 +90,66 @@ bool IsElementPrefab(const std::string& prefab) {
   return kinds.count(prefab) > 0;
 }
 
+// Calls `visit` on every object of a run's dump, children included, with whether it and
+// all its parents are active.
+void ForEachInDump(const json& dump, const std::function<void(const json&, bool)>& visit) {
+  std::function<void(const json&, bool)> walk = [&](const json& objects, bool active) {
+    for (auto& o : objects) {
+      bool here = active && o.value("active", false);
+      visit(o, here);
+      if (o.contains("children")) walk(o["children"], here);
+    }
+  };
+  json scenes = dump.value("scenes", json::array());
+  for (auto& scene : scenes) walk(scene.value("objects", json::array()), true);
+}
+
 // Whether the dump shows the named object active.
 bool ShownInDump(const std::string& file, const std::string& name) {
   std::ifstream in(file);
   json dump = json::parse(in, nullptr, false);
   if (dump.is_discarded()) return false;
   bool shown = false;
-  std::function<void(const json&, bool)> walk = [&](const json& objects, bool active) {
-    for (auto& o : objects) {
-      bool here = active && o.value("active", false);
-      if (o.value("name", "") == name && here) shown = true;
-      if (o.contains("children")) walk(o["children"], here);
-    }
-  };
-  for (auto& scene : dump["scenes"]) walk(scene["objects"], true);
+  ForEachInDump(dump, [&](const json& o, bool active) {
+    if (o.value("name", "") == name && active) shown = true;
+  });
   return shown;
+}
+
+// The object's component of the type, or null. Points into `object` itself (a copy from
+// value() would be gone by the time the pointer is read).
+const json* ComponentOf(const json& object, const std::string& type) {
+  auto components = object.find("components");
+  if (components == object.end() || !components->is_array()) return nullptr;
+  for (auto& c : *components)
+    if (c.is_object() && c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+// What is wrong with the drawing at the end of a run if the ball worked the named
+// appearance switch on the way: every appearance adapter that started otherwise must be
+// drawn as the switch sets it, and there must be one. Empty when all is as it should be.
+std::string SwitchMissedIn(const json& dump, const std::string& name) {
+  std::optional<bool> visible;
+  ForEachInDump(dump, [&](const json& o, bool) {
+    if (const json* t = ComponentOf(o, "ChangeAppearanceTrigger"); t && o.value("name", "") == name)
+      visible = t->value("visible", false);
+  });
+  if (!visible) return "no switch " + name;
+  std::string wrong;
+  int changed = 0;
+  ForEachInDump(dump, [&](const json& o, bool) {
+    const json* adapter = ComponentOf(o, "AppearanceAdapter");
+    const json* sprite = ComponentOf(o, "SpriteRenderer");
+    if (!adapter || !sprite || adapter->value("isVisibleWhenStart", true) == *visible) return;
+    ++changed;
+    std::string want = adapter->value(*visible ? "visibleLayer" : "invisibleLayer", "");
+    if (sprite->value("sortingLayerName", "") != want)
+      wrong += o.value("name", "") + " is still drawn on " + sprite->value("sortingLayerName", "") +
+               "; ";
+  });
+  if (changed == 0) return name + " changes nothing the level draws";
+  return wrong;
 }
 
 class LevelsTest : public ::testing::TestWithParam<int> {
@@ -330,6 +376,24 @@ TEST_P(LevelsTest, TheFeaturedElementsAreNeeded) {
       EXPECT_EQ(r.exitCode, 1) << "the solution still finishes without the featured elements\n"
                                << r.out << r.err;
     }
+  }
+  // A switch that only changes what is drawn leaves the physics alone, so a copy without it
+  // shows nothing; it is part of the level when the ball works it on the way to every finish.
+  auto switches = entry.value("switches", std::vector<std::string>{});
+  for (auto& o : scene["objects"]) {
+    std::string prefab = o.value("prefab", ""), name = o.value("name", prefab);
+    if ((prefab == "ShowTrigger" || prefab == "HideTrigger") &&
+        std::find(switches.begin(), switches.end(), name) == switches.end())
+      ADD_FAILURE() << Level() << " does not name its appearance switch " << name;
+  }
+  for (auto& solution : switches.empty() ? std::vector<fs::path>{} : SolutionsOf(Number())) {
+    SCOPED_TRACE(solution.filename().string());
+    fs::path dump = scratch.path() / "dump.json";
+    AppResult r =
+        Run({"--replay", solution.string(), "--mode", "classic", "--dump", dump.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    json d = ReadJsonFile<json>(dump);
+    for (auto& name : switches) EXPECT_EQ(SwitchMissedIn(d, name), "") << name;
   }
   if (!areas.empty()) {
     ASSERT_TRUE(entry.contains("shortcut")) << Level() << " has areas but no shortcut";

@@ -54,9 +54,9 @@ struct BodyState {
   // (see WorldImpl::Spared); dirty: some of those contacts were updated again by the pass.
   bool continuous = false;
   bool spared = false, dirty = false;
-  // This step's: the farthest any of its colliders moves, the thinnest of them (skin
-  // included), and whether every one of them is round (circles only).
-  float travel = 0, thickness = 0;
+  // This step's: the farthest any of its colliders moves, the part of that its turn gives, the
+  // thinnest of them (skin included), and whether every one of them is round (circles only).
+  float travel = 0, spin = 0, thickness = 0;
   bool round = true;
   int pieces = 0;  // fixtures
   // Asleep heaps set aside (heap_freezing.cpp): the frozen group the body is in (-1: none),
@@ -113,6 +113,8 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void Step(float dt);
   // Whether the coming step needs Box2D's continuous collision (see the definition).
   bool NeedsContinuousCollision(float dt);
+  // Into how many steps the coming one is cut, once NeedsContinuousCollision said yes.
+  int HeapSubSteps(float dt) const;
   void DeliverNotifications();
   // After a step: puts groups of settled bodies to sleep (see PhysicsWorld).
   void SettleRestingGroups(float dt);
@@ -166,6 +168,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   bool Spared(b2Contact* contact) const;
   static bool SlowAndLarge(const BodyState& b);
+  static float PassDepth(const BodyState& a, const BodyState& b);
   static bool MayPassThrough(const BodyState& a, const BodyState& b);
   void LeaveOutDeepHeapOverlap(b2Contact* contact);
   void SpareContactsOf(BodyState& body);

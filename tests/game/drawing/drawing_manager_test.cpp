@@ -2,6 +2,7 @@
 // pointer; strokes become bodies that fall, land and carry later strokes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -432,7 +433,12 @@ TEST_F(DrawingTest, TheDrawnLineStaysCloseToThePointerPath) {
     h->Step(14 + c.framesPerLeg * static_cast<int>(c.corners.size() - 1));
     std::vector<Vector2> drawn = dm->newVerticies_;
     pointer().Release();
-    h->Step(120);  // the stroke falls to the floor, out of the way of the next
+    h->Step(120);  // the stroke falls to the floor
+    // and goes, out of the way of the next (they would stack up where it is drawn)
+    for (auto* o : h->runtime().AllObjects())
+      if (o->name.size() > 7 && o->name.rfind("Drawing", 0) == 0 && std::isdigit(o->name[7]))
+        h->runtime().Destroy(o);
+    h->Step();
     // Even a pointer body that kept up perfectly misses some of the path: points are
     // taken 0.1 apart, and a corner that falls in a frame without a physics step (50
     // steps a second against 60 frames) is cut by up to one frame's travel, 0.17 here.
