@@ -189,13 +189,15 @@ void BM_RestingHeap(benchmark::State& state) {
   const int points = static_cast<int>(state.range(1));
   const bool settle = state.range(2) != 0;
   const bool tall = state.range(3) != 0;
-  std::vector<double> frame_seconds, frame_cpu_seconds;
+  // Frames of the timed window, and those of them once every stroke sleeps (the heap at rest).
+  std::vector<double> frame_seconds, frame_cpu_seconds, asleep_cpu_seconds;
   double fixtures = 0, contacts = 0, awake = 0, asleep_at = 0, worst_drop = 0, worst_drop_cpu = 0;
   double top = 0, escaped = 0, most_contacts = 0;
   for (auto _ : state) {
     state.PauseTiming();
     frame_seconds.clear();
     frame_cpu_seconds.clear();
+    asleep_cpu_seconds.clear();
     auto ownedRuntime = CreateRuntime(Options());
     Runtime& runtime = *ownedRuntime;
     const float length = 0.11f * static_cast<float>(points - 1);
@@ -287,6 +289,7 @@ void BM_RestingHeap(benchmark::State& state) {
       runtime.Frame(1.0f / 60);
       frame_cpu_seconds.push_back(ThreadSeconds() - c0);
       frame_seconds.push_back(Seconds(t0, Clock::now()));
+      if (asleep_frame) asleep_cpu_seconds.push_back(frame_cpu_seconds.back());
       noteSleep(601 + f);
     }
     asleep_at = asleep_frame / 60.0;
@@ -310,6 +313,9 @@ void BM_RestingHeap(benchmark::State& state) {
   state.counters["p50_cpu_ms"] = Percentile(frame_cpu_seconds, 0.5) * 1e3;
   state.counters["p95_cpu_ms"] = Percentile(frame_cpu_seconds, 0.95) * 1e3;
   state.counters["per_stroke_cpu_us"] = Percentile(frame_cpu_seconds, 0.5) * 1e6 / count;
+  // Only while the heap sleeps in the timed window (0: it never did there).
+  state.counters["asleep_p95_cpu_ms"] = Percentile(asleep_cpu_seconds, 0.95) * 1e3;
+  state.counters["asleep_frames"] = static_cast<double>(asleep_cpu_seconds.size());
   state.counters["worst_while_falling_ms"] = worst_drop * 1e3;
   state.counters["worst_while_falling_cpu_ms"] = worst_drop_cpu * 1e3;
   state.counters["fixtures"] = fixtures;

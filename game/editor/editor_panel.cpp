@@ -286,7 +286,8 @@ void EditorPanel::BuildLevelFields(engine::SceneObject* bottom) {
     if (editor().Edit(change)) Changed();
   };
   std::vector<Field> fields{
-      {"Countdown", "Time", [this] { return std::to_string(editor().doc().countdownSeconds()); },
+      {"Countdown", "Time",
+       [this] { return std::to_string(editor().doc().countdownSeconds()) + " s"; },
        [this, edit](int d) {
          int s = editor().doc().countdownSeconds() + d;
          edit([s](LevelDocument& doc) { return doc.SetCountdownSeconds(s); });

@@ -3,12 +3,14 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/storage/settings_store.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "framework/monetization/zo_monetization.hpp"
 #include "framework/utilities/zo_audio.hpp"
 #include "game/editor/level_store.hpp"
@@ -45,21 +47,29 @@ namespace {
 // The completed window's next-level button, below the screen's root.
 constexpr const char* kNextButton = "Canvas/LevelCompletedWindow/Panel/NextButton";
 
-// The top bar's label holds about as much as "Level 30" on one line: the name of a level
-// the player made is set smaller once it is longer, and cut after six characters (whole
-// ones) with an ellipsis.
+// The name of a level the player made gets the whole top bar between the undo and the
+// colour buttons (the shipped "Level 30" needs less): up to eleven characters show whole,
+// set smaller past six and smaller again past nine, and a longer name is cut after ten
+// (whole ones) with an ellipsis, so that the editor's own "My level 12" reads whole.
 void ShowLevelName(engine::Text& label, const std::string& name) {
-  constexpr size_t kMostCharacters = 6;
-  size_t characters = 0;
-  label.text = name;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
-    if (++characters > kMostCharacters) {
-      label.text = name.substr(0, i) + "\u2026";
-      break;
-    }
+  constexpr size_t kMostCharacters = 11;
+  constexpr float kButtonsEdge = 376;  // the undo button's right edge, and a margin
+  if (auto* rect = label.sceneObject()->GetComponent<engine::RectTransform>()) {
+    rect->anchorMin.x = 0;
+    rect->anchorMax.x = 1;
+    rect->anchoredPosition.x = 0;
+    rect->sizeDelta.x = -2 * kButtonsEdge;
   }
-  if (characters > 5) label.fontSize = label.fontSize * 3 / 4;
+  std::vector<size_t> starts;  // where each character begins
+  for (size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  label.text = starts.size() <= kMostCharacters
+                   ? name
+                   : name.substr(0, starts[kMostCharacters - 1]) + "\u2026";
+  if (starts.size() > 9)
+    label.fontSize = label.fontSize * 5 / 8;
+  else if (starts.size() > 6)
+    label.fontSize = label.fontSize * 3 / 4;
 }
 
 void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {

@@ -95,9 +95,10 @@ class LevelMakingFlowTest : public screen_tests::ScreenTest {
   // The level's countdown set by its stepper, read back from the field.
   void SetCountdown(int seconds) {
     const std::string f = E + "Bottom/Fields/Countdown/";
-    for (int i = 0; i < 200 && TextOf(f + "Value") != std::to_string(seconds); ++i)
+    const std::string shown = std::to_string(seconds) + " s";
+    for (int i = 0; i < 200 && TextOf(f + "Value") != shown; ++i)
       Press(f + (std::stoi(TextOf(f + "Value")) > seconds ? "Less" : "More"));
-    ASSERT_EQ(TextOf(f + "Value"), std::to_string(seconds));
+    ASSERT_EQ(TextOf(f + "Value"), shown);
   }
 
   std::shared_ptr<app::ProofRecorder> proof;

@@ -188,6 +188,8 @@ TEST_F(EditorSceneTest, TheSelectionPanelSetsFieldsAndLinksByTappingTheOtherElem
   Click(C + "TopBar/Level");
   Click(C + "Bottom/Fields/Countdown/Less");
   EXPECT_EQ(doc().countdownSeconds(), 29);
+  // In seconds, as the star thresholds beside it are.
+  EXPECT_EQ(TextOf(C + "Bottom/Fields/Countdown/Value"), "29 s");
 }
 
 TEST_F(EditorSceneTest, BackAsksBeforeLeavingUnsavedChanges) {

@@ -297,16 +297,27 @@ TEST_F(LevelStoreTest, AUserLevelPlaysOnThePlayingScreenUnderItsOwnName) {
   EXPECT_EQ(left, 2);
   game::PlayingPanel::leaveUserLevel = saved;
 
-  // A long name fits the top bar: smaller, and cut at whole characters.
-  Save("Über-Rampe", game::NewLevelScene());
-  ASSERT_EQ(harness.LoadScene("levels/Über-Rampe"), "");
-  harness.Step(2);
-  auto* label = engine::Runtime::Current()
-                    ->Find("PlayingScreen")
-                    ->GetComponent<game::PlayingPanel>()
-                    ->levelNumberTxt.get();
-  EXPECT_EQ(label->text, "Über-R\u2026");
-  EXPECT_EQ(label->fontSize, 33);
+  // A name fits the top bar: smaller as it grows, cut at whole characters past eleven.
+  struct Case {
+    std::string name, shown;
+    int fontSize;
+  };
+  const Case cases[] = {{"Ramp", "Ramp", 44},
+                        {"Über-Ramp", "Über-Ramp", 33},
+                        {"My level 12", "My level 12", 27},
+                        {"Über-Rampe lang", "Über-Rampe\u2026", 27}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save(c.name, game::NewLevelScene());
+    ASSERT_EQ(harness.LoadScene("levels/" + c.name), "");
+    harness.Step(2);
+    auto* label = engine::Runtime::Current()
+                      ->Find("PlayingScreen")
+                      ->GetComponent<game::PlayingPanel>()
+                      ->levelNumberTxt.get();
+    EXPECT_EQ(label->text, c.shown);
+    EXPECT_EQ(label->fontSize, c.fontSize);
+  }
 }
 
 }  // namespace
