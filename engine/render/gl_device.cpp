@@ -124,8 +124,8 @@ bool GlDevice::Build(bool es, std::string& error) {
   chunkedVertex_ = "#define MOVES " + std::to_string(2 * chunkRoom_) + "\n" + kChunkedVertexShader;
   chunked_.vertex = chunkedVertex_.c_str();
   // Every frame draws with these two, so a context that cannot build them is not used;
-  // the others are made when first drawn with: each costs a software driver milliseconds
-  // the first frame need not wait for.
+  // the others are made when first drawn with, so a frame waits only for the programs it
+  // draws with.
   if (!Link(plain_, error) || !Link(textured_, error)) return false;
   gl_.GenBuffers(1, &streamVertices_);
   gl_.GenBuffers(1, &streamIndices_);
