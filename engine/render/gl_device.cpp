@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/log.hpp"
+
 namespace engine {
 
 namespace {
@@ -104,7 +106,7 @@ bool GlDevice::Build(bool es, std::string& error) {
     error = "no 32-bit indices (GL_OES_element_index_uint) on " + version;
     return false;
   }
-  const std::string prelude = es ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+  prelude_ = es ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
   // Room for two vectors a mesh in one call.
   GLint vectors = 0;
   gl_.GetIntegerv(kMaxVertexUniformVectors, &vectors);
@@ -115,68 +117,16 @@ bool GlDevice::Build(bool es, std::string& error) {
   }
   if (vectors < kLeastUniformVectors) vectors = kLeastUniformVectors;
   chunkRoom_ = std::min(kMostChunkMeshes, (vectors - kSpareUniformVectors) / 2);
-  const std::string chunked =
-      "#define MOVES " + std::to_string(2 * chunkRoom_) + "\n" + kChunkedVertexShader;
-  auto compile = [&](GLenum kind, const char* source) -> GLuint {
-    GLuint shader = gl_.CreateShader(kind);
-    std::string full = prelude + source;
-    const GLchar* src = full.c_str();
-    gl_.ShaderSource(shader, 1, &src, nullptr);
-    gl_.CompileShader(shader);
-    GLint ok = 0;
-    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[512] = {};
-      gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-      error = std::string("a shader does not compile: ") + log;
-      gl_.DeleteShader(shader);
-      return 0;
-    }
-    return shader;
-  };
-  auto link = [&](Program& program, const char* vertex, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
-    if (!fs) {
-      if (vs) gl_.DeleteShader(vs);
-      return false;
-    }
-    program.id = gl_.CreateProgram();
-    gl_.AttachShader(program.id, vs);
-    gl_.AttachShader(program.id, fs);
-    gl_.BindAttribLocation(program.id, kPosition, "aPosition");
-    gl_.BindAttribLocation(program.id, kColor, "aColor");
-    gl_.BindAttribLocation(program.id, kUv, "aUv");
-    gl_.LinkProgram(program.id);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint ok = 0;
-    gl_.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[512] = {};
-      gl_.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
-      error = std::string("the shaders do not link: ") + log;
-      return false;
-    }
-    program.toClipX = gl_.GetUniformLocation(program.id, "uToClipX");
-    program.toClipY = gl_.GetUniformLocation(program.id, "uToClipY");
-    gl_.UseProgram(program.id);
-    gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
-    return true;
-  };
-  if (!link(plain_, kVertexShader, kPlainShader) ||
-      !link(textured_, kVertexShader, kTexturedShader) ||
-      !link(layered_, kVertexShader, kLayeredShader) ||
-      !link(chunked_, chunked.c_str(), kPlainShader))
-    return false;
-  for (int i = 0; i < 2 * chunkRoom_; ++i) {
-    const std::string name = "uMoves[" + std::to_string(i) + "]";
-    chunked_.moves.push_back(gl_.GetUniformLocation(chunked_.id, name.c_str()));
-    if (chunked_.moves.back() < 0) {
-      error = "the shader that draws kept meshes together lost " + name;
-      return false;
-    }
-  }
+  plain_.vertex = textured_.vertex = layered_.vertex = kVertexShader;
+  plain_.fragment = chunked_.fragment = kPlainShader;
+  textured_.fragment = kTexturedShader;
+  layered_.fragment = kLayeredShader;
+  chunkedVertex_ = "#define MOVES " + std::to_string(2 * chunkRoom_) + "\n" + kChunkedVertexShader;
+  chunked_.vertex = chunkedVertex_.c_str();
+  // Every frame draws with these two, so a context that cannot build them is not used;
+  // the others are made when first drawn with: each costs a software driver milliseconds
+  // the first frame need not wait for.
+  if (!Link(plain_, error) || !Link(textured_, error)) return false;
   gl_.GenBuffers(1, &streamVertices_);
   gl_.GenBuffers(1, &streamIndices_);
   gl_.GenBuffers(1, &quadVertices_);
@@ -192,6 +142,77 @@ bool GlDevice::Build(bool es, std::string& error) {
   gl_.ActiveTexture(GL_TEXTURE0);
   for (GLuint a : {kPosition, kColor, kUv}) gl_.EnableVertexAttribArray(a);
   return true;
+}
+
+bool GlDevice::Link(Program& program, std::string& error) {
+  auto compile = [&](GLenum kind, const char* source) -> GLuint {
+    GLuint shader = gl_.CreateShader(kind);
+    std::string full = prelude_ + source;
+    const GLchar* src = full.c_str();
+    gl_.ShaderSource(shader, 1, &src, nullptr);
+    gl_.CompileShader(shader);
+    GLint ok = 0;
+    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+      error = std::string("a shader does not compile: ") + log;
+      gl_.DeleteShader(shader);
+      return 0;
+    }
+    return shader;
+  };
+  program.tried = true;
+  GLuint vs = compile(GL_VERTEX_SHADER, program.vertex);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, program.fragment) : 0;
+  if (!fs) {
+    if (vs) gl_.DeleteShader(vs);
+    return false;
+  }
+  program.id = gl_.CreateProgram();
+  gl_.AttachShader(program.id, vs);
+  gl_.AttachShader(program.id, fs);
+  gl_.BindAttribLocation(program.id, kPosition, "aPosition");
+  gl_.BindAttribLocation(program.id, kColor, "aColor");
+  gl_.BindAttribLocation(program.id, kUv, "aUv");
+  gl_.LinkProgram(program.id);
+  gl_.DeleteShader(vs);
+  gl_.DeleteShader(fs);
+  GLint ok = 0;
+  gl_.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    gl_.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    error = std::string("the shaders do not link: ") + log;
+  }
+  // The chunk program's uniform array must be there whole.
+  for (int i = 0; ok && &program == &chunked_ && i < 2 * chunkRoom_; ++i) {
+    const std::string name = "uMoves[" + std::to_string(i) + "]";
+    program.moves.push_back(gl_.GetUniformLocation(program.id, name.c_str()));
+    if (program.moves.back() < 0) {
+      error = "the shader that draws kept meshes together lost " + name;
+      ok = 0;
+    }
+  }
+  if (!ok) {
+    gl_.DeleteProgram(program.id);
+    program.id = 0;
+    return false;
+  }
+  program.toClipX = gl_.GetUniformLocation(program.id, "uToClipX");
+  program.toClipY = gl_.GetUniformLocation(program.id, "uToClipY");
+  gl_.UseProgram(program.id);
+  current_ = &program;
+  gl_.Uniform1i(gl_.GetUniformLocation(program.id, "uTexture"), 0);
+  return true;
+}
+
+bool GlDevice::Ready(Program& program) {
+  if (program.tried) return program.id != 0;
+  std::string error;
+  if (Link(program, error)) return true;
+  Log::Warning(error + "; drawn without it");
+  return false;
 }
 
 GlDevice::~GlDevice() {

@@ -74,6 +74,10 @@ class GlDevice {
   int chunkRoom() const { return chunkRoom_; }
   // Still runs of kept meshes shown from a layer in the last pass.
   int layersShown() const { return layersShown_; }
+  // Programs linked so far (those made on first use count once made).
+  int programsLinked() const {
+    return (plain_.id != 0) + (textured_.id != 0) + (layered_.id != 0) + (chunked_.id != 0);
+  }
   // The GL version and renderer.
   const std::string& description() const { return description_; }
 
@@ -82,6 +86,8 @@ class GlDevice {
 
  private:
   struct Program {
+    const char *vertex = nullptr, *fragment = nullptr;  // their sources after the prelude
+    bool tried = false;                                 // linked, or failed to
     unsigned id = 0;
     int toClipX = -1, toClipY = -1;
     std::vector<int> moves;  // the locations of uMoves[i] (the chunk program)
@@ -142,6 +148,9 @@ class GlDevice {
   // vec4 whose last is unused).
   void ToClip(const Affine2& move, float* rows) const;
   bool Build(bool es, std::string& error);
+  bool Link(Program& program, std::string& error);
+  // The program linked on its first use; false (told once) when it cannot be.
+  bool Ready(Program& program);
   void Use(const Program& program, const Affine2& move);
   void Bind(unsigned vertices, unsigned indices);
   KeptMesh& Keep(const DrawList::Mesh& mesh);
@@ -166,6 +175,7 @@ class GlDevice {
   void EndLayerPass();
 
   GlFunctions gl_;
+  std::string prelude_, chunkedVertex_;
   Program plain_, textured_, layered_, chunked_;
   const Program* current_ = nullptr;
   unsigned streamVertices_ = 0, streamIndices_ = 0;

@@ -56,6 +56,11 @@ void GlDevice::Place(const DrawList& list) {
       close();  // drawn from its own buffers
       continue;
     }
+    if (!Ready(chunked_)) {
+      // Without the chunk program every kept mesh draws from buffers of its own.
+      if (!m.vertices) UploadOwn(m, *mesh, false);
+      continue;
+    }
     candidates_.push_back(i);
     if (candidates_.size() >= static_cast<size_t>(chunkRoom_) ||
         Mix(mesh->serial) % kChunkEnds == 0)

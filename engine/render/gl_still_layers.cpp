@@ -81,7 +81,7 @@ void GlDevice::DrawRun(std::span<const RunMesh> run) {
   if (!layer->texture) {
     size_t made = std::count_if(layers_.begin(), layers_.end(),
                                 [](const Layer& l) { return l.texture != 0; });
-    if (made >= kMaxLayers || !MakeLayerTarget(*layer)) {
+    if (made >= kMaxLayers || !Ready(layered_) || !MakeLayerTarget(*layer)) {
       DrawMeshes(run);
       return;
     }

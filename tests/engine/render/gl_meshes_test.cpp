@@ -117,6 +117,22 @@ TEST_F(GlMeshesTest, AStrokeBeingDrawnIsRewrittenAtItsEndAndLooksAsOneDrawnAtOnc
   }
 }
 
+// The first frame waits only for the programs it draws with: kept meshes bring the one that
+// draws them together, a still heap the one that shows layers.
+TEST_F(GlMeshesTest, ProgramsAreLinkedWhenFirstDrawnWith) {
+  d_->Capture();
+  EXPECT_EQ(gl().programsLinked(), 2);
+  for (int i = 0; i < 6; ++i)
+    AddLine("#1971C2", 0.14f)
+        ->SetPositions({{-1.5f, -3.0f + 0.9f * static_cast<float>(i), 0},
+                        {1.5f, -2.6f + 0.9f * static_cast<float>(i), 0}});
+  d_->Capture();
+  EXPECT_EQ(gl().programsLinked(), 3);
+  for (int pass = 0; pass < 3; ++pass) d_->Capture();
+  EXPECT_GT(gl().layersShown(), 0);
+  EXPECT_EQ(gl().programsLinked(), 4);
+}
+
 }  // namespace
 
 // Where every stroke moves, no still layer helps: the kept strokes are drawn many to a
