@@ -450,12 +450,13 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
                         edit([name, s](LevelDocument& doc) { return doc.SetSpinSpeed(name, s); });
                       }});
   }
-  fields.push_back({"Turn", "Turn",
-                    [this, name] { return Fixed(editor().doc().ShapeOf(name).rotation, 0); },
-                    [this, edit, name](int d) {
-                      float r = editor().doc().ShapeOf(name).rotation + 15.0f * d;
-                      edit([name, r](LevelDocument& doc) { return doc.Rotate(name, r); });
-                    }});
+  fields.push_back(
+      {"Turn", "Turn",
+       [this, name] { return Fixed(editor().doc().ShapeOf(name).rotation, 0) + "\u00b0"; },
+       [this, edit, name](int d) {
+         float r = editor().doc().ShapeOf(name).rotation + 15.0f * d;
+         edit([name, r](LevelDocument& doc) { return doc.Rotate(name, r); });
+       }});
   return fields;
 }
 

@@ -292,7 +292,9 @@ void UserLevelsPage::ButtonDuplicate() {
 void UserLevelsPage::ButtonDelete() {
   if (chosen_.empty()) return;
   CloseWindows();
-  if (deleteWindowText.alive()) deleteWindowText->text = "Delete " + Quoted(chosen_) + "?";
+  // The name on a line of its own: the question is too wide for one line, and a break
+  // inside the name ("My level" over "2") reads as two names.
+  if (deleteWindowText.alive()) deleteWindowText->text = "Delete\n" + Quoted(chosen_) + "?";
   SetShown(deleteWindow, true);
 }
 

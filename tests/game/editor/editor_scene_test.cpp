@@ -125,6 +125,8 @@ TEST_F(EditorSceneTest, TheHandlesTurnAndResizeTheSelection) {
   // The wheel turns the selection, with Shift it resizes it.
   panel->Wheel(2, false);
   EXPECT_NEAR(doc().ShapeOf(wall).rotation, 10, 1e-3f);
+  Step(2);
+  EXPECT_EQ(TextOf(C + "Bottom/Fields/Turn/Value"), "10\u00b0");  // in degrees, said so
 }
 
 TEST_F(EditorSceneTest, TwoFingersPinchAndTwistTheSelectionInOneStep) {

@@ -153,7 +153,7 @@ TEST_F(UserLevelsPageTest, AChosenLevelIsCopiedRenamedDeletedOnlyOnceConfirmedAn
   Choose("Steep ramp");
   Click(kWindow + "DeleteButton");
   ASSERT_TRUE(Shown("Canvas/DeleteWindow"));
-  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete “Steep ramp”?");
+  EXPECT_EQ(TextOf("Canvas/DeleteWindow/Panel/Title"), "Delete\n“Steep ramp”?");
   Step(12);
   d->MaybeSave("my-levels-delete-question");
   Click("Canvas/DeleteWindow/Panel/CancelButton");
