@@ -618,11 +618,14 @@ void EditorPanel::PointerDown(Vector2 world, bool free) {
     }
   }
   std::string hit = doc.ElementAt(world, 0.05f);
+  // A new selection leaves the last message ("Placed Wall 1") behind: it spoke of
+  // another element.
   if (hit.empty()) {
     if (!selected.empty() || levelPanel_) {
       editor().Select("");
       levelPanel_ = false;
       dirtyBottom_ = true;
+      Say("");
     }
     return;
   }
@@ -630,6 +633,7 @@ void EditorPanel::PointerDown(Vector2 world, bool free) {
     editor().Select(hit);
     levelPanel_ = false;
     dirtyBottom_ = true;
+    Say("");
   }
   gesture_ = Gesture::MOVE;
   grab_ = world - doc.ShapeOf(hit).position;

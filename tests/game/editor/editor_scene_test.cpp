@@ -87,6 +87,11 @@ TEST_F(EditorSceneTest, APaletteItemAndATapPlaceOnTheGridAndADragMovesOnIt) {
   EXPECT_FLOAT_EQ(doc().ShapeOf(wall).position.x, 0.5f);
   EXPECT_FLOAT_EQ(doc().ShapeOf(wall).position.y, 0.35f);
   EXPECT_NE(Find("Level View/" + wall), nullptr);
+  EXPECT_EQ(panel->status(), "Placed " + wall);
+  // Another element chosen, the message about the wall goes.
+  Tap(doc().ShapeOf(doc().Elements().front()).position);
+  EXPECT_NE(panel->editor().selected(), wall);
+  EXPECT_EQ(panel->status(), "");
 
   Drag({0.5f, 0.35f}, {1.013f, -0.61f});
   EXPECT_NEAR(doc().ShapeOf(wall).position.x, 1.0f, 1e-4f);
