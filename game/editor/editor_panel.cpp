@@ -396,6 +396,22 @@ std::vector<EditorPanel::Field> EditorPanel::FieldsOf(const std::string& name) {
                         },
                         true});
   }
+  // A trigger shows or hides every trigger wall of the level, so there is no link to make:
+  // each side says how many of the other it works with, and why when tapped.
+  if (id == "trigger" || id == "shyWall") {
+    const std::string other = id == "trigger" ? "shyWall" : "trigger";
+    fields.push_back({"Works", id == "trigger" ? "Walls" : "Triggers",
+                      [this, other] {
+                        int n = 0;
+                        for (const std::string& e : editor().doc().Elements()) {
+                          const PaletteKind* k = editor().doc().KindOf(e);
+                          if (k && k->id == other) ++n;
+                        }
+                        return std::to_string(n);
+                      },
+                      [this](int) { Say("Every trigger shows or hides every trigger wall."); },
+                      true});
+  }
   if (id == "gate" && !paired) {
     fields.push_back({"Link", "Out",
                       [this, name] {

@@ -191,6 +191,17 @@ TEST_F(EditorSceneTest, TheSelectionPanelSetsFieldsAndLinksByTappingTheOtherElem
   Click(C + "Bottom/Fields/DoorStart/Less");  // folded: shorter at the start than when closed
   EXPECT_FLOAT_EQ(doc().DoorStartLengthOf(door), 0.75f);
   EXPECT_FLOAT_EQ(doc().DoorLengthOf(door), 1);
+  // A trigger works on every trigger wall: no link, but the count and why.
+  panel->ArmPlacing("shyWall");
+  Tap({-1, 2.5f});
+  panel->ArmPlacing("shyWall");
+  Tap({1, 3});
+  panel->ArmPlacing("trigger");
+  Tap({-2, 1.5f});
+  EXPECT_EQ(TextOf(C + "Bottom/Fields/Works/Label"), "Walls: 2");
+  Click(C + "Bottom/Fields/Works");
+  EXPECT_EQ(panel->status(), "Every trigger shows or hides every trigger wall.");
+
   Click(C + "Bottom/Selection/Done");
   Click(C + "TopBar/Level");
   Click(C + "Bottom/Fields/Countdown/Less");
