@@ -44,10 +44,10 @@ F ResolveSdl(F, const char* name) {
 }  // namespace
 
 // The library's function of this name, looked up on its first call.
-#define SCRIBBALL_SDL(name)                               \
-  ([] {                                                   \
+#define SCRIBBALL_SDL(name)                                  \
+  ([] {                                                      \
     static const auto function = ResolveSdl(&::name, #name); \
-    return function;                                      \
+    return function;                                         \
   }())
 
 extern "C" {
