@@ -30,12 +30,14 @@ void MenuPanel::Describe(engine::TypeBuilder<MenuPanel>& t) {
       .Field("pageText", &MenuPanel::pageText)
       .Field("prevPageButton", &MenuPanel::prevPageButton)
       .Field("nextPageButton", &MenuPanel::nextPageButton)
+      .Field("myLevelsButton", &MenuPanel::myLevelsButton)
       .Field("cheerNote", &MenuPanel::cheerNote)
       .Field("userLevels", &MenuPanel::userLevels)
       .Field("subtitle", &MenuPanel::subtitle)
       .Method("ButtonLevel", &MenuPanel::ButtonLevel)
       .Method("ButtonMenu", &MenuPanel::ButtonMenu)
       .Method("ButtonNextPage", &MenuPanel::ButtonNextPage)
+      .Method("ButtonMyLevels", &MenuPanel::ButtonMyLevels)
       .Method("ButtonPrevPage", &MenuPanel::ButtonPrevPage);
 }
 
@@ -154,6 +156,7 @@ void MenuPanel::ShowPage(int page) {
         pageCount() > 1 ? std::to_string(page_ + 1) + " / " + std::to_string(pageCount()) : "";
   if (prevPageButton.alive()) prevPageButton->SetActive(page_ > 0);
   if (nextPageButton.alive()) nextPageButton->SetActive(page_ + 1 < pageCount());
+  if (myLevelsButton.alive()) myLevelsButton->SetActive(userLevels.alive() && !own);
 }
 
 void MenuPanel::Update() {
@@ -186,6 +189,10 @@ void MenuPanel::ButtonNextPage() {
 
 void MenuPanel::ButtonPrevPage() {
   ShowPage(page_ - 1);
+}
+
+void MenuPanel::ButtonMyLevels() {
+  ShowPage(shippedPageCount());
 }
 
 }  // namespace game

@@ -37,6 +37,8 @@ class MenuPanel : public engine::Component {
   engine::Ref<engine::Text> pageText;
   engine::Ref<engine::SceneObject> prevPageButton;
   engine::Ref<engine::SceneObject> nextPageButton;
+  // On the shipped pages, a way straight to "My levels" (the last pages, easily missed).
+  engine::Ref<engine::SceneObject> myLevelsButton;
   engine::Ref<engine::SceneObject> cheerNote;  // "every level done", after the last level
   engine::Ref<UserLevelsPage> userLevels;      // "My levels", the pages after the shipped ones
   engine::Ref<engine::Text> subtitle;          // says which of the two the page shows
@@ -56,6 +58,7 @@ class MenuPanel : public engine::Component {
   void ButtonMenu();
   void ButtonNextPage();
   void ButtonPrevPage();
+  void ButtonMyLevels();
 
   void Awake() override;
   void Start() override;

@@ -390,6 +390,17 @@ TEST_F(MenuScreensTest, ThirtyLevelsSpreadOverPagesAndEachLevelHasOneTile) {
   Click(Tile(23 - 20));  // tile 3 is locked in this set-up
   EXPECT_EQ(rt().activeSceneName(), "MenuScene");
   d->MaybeSave("level-select-page-one");
+  // From any page of levels a button leads straight to "My levels", and is gone there.
+  ASSERT_TRUE(Shown("Canvas/MyLevelsButton"));
+  engine::Rect corner =
+      Find("Canvas/MyLevelsButton")->GetComponent<engine::RectTransform>()->rect();
+  EXPECT_LE(corner.x + corner.width, 1080);
+  Click("Canvas/MyLevelsButton");
+  EXPECT_EQ(menu->page(), 2);
+  EXPECT_EQ(TextOf("Canvas/Subtitle"), "My levels");
+  EXPECT_FALSE(Shown("Canvas/MyLevelsButton"));
+  Click("Canvas/PrevPage");
+  EXPECT_TRUE(Shown("Canvas/MyLevelsButton"));
 }
 
 // The shipped level select has one tile per shipped level scene.
