@@ -7,10 +7,11 @@
 
 #include "engine/platform/on_demand_library.hpp"
 
-#define SCRIBBALL_MIXER_FUNCTIONS(F)                                                            \
-  F(Mix_Init)                                                                                   \
-  F(Mix_Quit)                                                                                   \
-  F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_AllocateChannels) F(Mix_LoadWAV_RW) F(Mix_FreeChunk) \
+#define SCRIBBALL_MIXER_FUNCTIONS(F)                                           \
+  F(Mix_Init)                                                                  \
+  F(Mix_Quit)                                                                  \
+  F(Mix_OpenAudio)                                                             \
+  F(Mix_CloseAudio) F(Mix_AllocateChannels) F(Mix_LoadWAV_RW) F(Mix_FreeChunk) \
       F(Mix_PlayChannelTimed) F(Mix_HaltChannel) F(Mix_Volume) F(Mix_Playing)
 
 namespace engine {
