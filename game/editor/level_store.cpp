@@ -145,8 +145,13 @@ std::vector<LevelEntry> LevelStore::List() const {
     level.name = name;
     level.scene = SceneName(name);
     level.modified = entry.last_write_time(ec);
-    level.proven = IsProven(name);
-    level.rating = Rating(name);
+    std::optional<std::string> hash;
+    auto hashOf = [&] {
+      if (!hash) hash = SceneHash(Load(name));
+      return *hash;
+    };
+    level.proven = ProofWith(name, hashOf).has_value();
+    level.rating = RatingWith(name, hashOf);
     if (HasSettings()) {
       level.completed = engine::Settings::GetInt(GameManager::CompletedKey(Mode(), name), 0) == 1;
       level.bestStars = engine::Settings::GetInt(GameManager::StarKey(name), -1);
@@ -186,13 +191,18 @@ bool LevelStore::SaveProof(const std::string& name, const Json& replay, std::str
 }
 
 std::optional<Json> LevelStore::Proof(const std::string& name) const {
+  return ProofWith(name, [&] { return SceneHash(Load(name)); });
+}
+
+std::optional<Json> LevelStore::ProofWith(const std::string& name,
+                                          const std::function<std::string()>& hashOf) const {
   if (!SceneLoader::IsDataSceneStem(name)) return std::nullopt;
   try {
     Json proof = engine::Resources::ReadJsonIn(folder_, ProofFile(name), name);
     auto hash = proof.find("sceneHash");
     auto replay = proof.find("replay");
-    if (hash == proof.end() || replay == proof.end() || *hash != SceneHash(Load(name)) ||
-        !replay->is_object() || replay->value("scene", Json()) != SceneName(name))
+    if (hash == proof.end() || replay == proof.end() || *hash != hashOf() || !replay->is_object() ||
+        replay->value("scene", Json()) != SceneName(name))
       return std::nullopt;
     return *replay;
   } catch (const engine::LoadError&) {
@@ -210,13 +220,18 @@ bool LevelStore::SaveRating(const std::string& name, const std::string& sceneHas
 }
 
 std::optional<LevelRating> LevelStore::Rating(const std::string& name) const {
+  return RatingWith(name, [&] { return SceneHash(Load(name)); });
+}
+
+std::optional<LevelRating> LevelStore::RatingWith(
+    const std::string& name, const std::function<std::string()>& hashOf) const {
   if (!SceneLoader::IsDataSceneStem(name)) return std::nullopt;
   try {
     Json j = engine::Resources::ReadJsonIn(folder_, RatingFile(name), name);
     LevelRating r;
     r.candidates = j.value("candidates", 0);
     r.wins = j.value("wins", -1);
-    if (j.value("sceneHash", "") != SceneHash(Load(name)) || r.candidates <= 0 || r.wins < 0 ||
+    if (j.value("sceneHash", "") != hashOf() || r.candidates <= 0 || r.wins < 0 ||
         r.wins > r.candidates)
       return std::nullopt;
     return r;

@@ -9,6 +9,7 @@
 // A level plays as the scene "levels/<name>"; its progress (completed per mode, best
 // stars) is in the settings store under GameManager's keys for that name.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ class LevelStore {
   static std::string SceneHash(const engine::Json& scene);
 
  private:
+  // The same, with the level's hash made on demand (List makes it once for both).
+  std::optional<engine::Json> ProofWith(const std::string& name,
+                                        const std::function<std::string()>& hash) const;
+  std::optional<LevelRating> RatingWith(const std::string& name,
+                                        const std::function<std::string()>& hash) const;
   std::filesystem::path SceneFile(const std::string& name) const;
   std::filesystem::path ProofFile(const std::string& name) const;
   std::filesystem::path RatingFile(const std::string& name) const;
