@@ -7,12 +7,21 @@
 
 #include "engine/platform/on_demand_library.hpp"
 
-#define SCRIBBALL_MIXER_FUNCTIONS(F)                                           \
-  F(Mix_Init)                                                                  \
-  F(Mix_Quit)                                                                  \
-  F(Mix_OpenAudio)                                                             \
-  F(Mix_CloseAudio) F(Mix_AllocateChannels) F(Mix_LoadWAV_RW) F(Mix_FreeChunk) \
-      F(Mix_PlayChannelTimed) F(Mix_HaltChannel) F(Mix_Volume) F(Mix_Playing)
+// One function a line: the formatter lays a long macro list out differently on each run.
+// clang-format off
+#define SCRIBBALL_MIXER_FUNCTIONS(F) \
+  F(Mix_Init)              \
+  F(Mix_Quit)              \
+  F(Mix_OpenAudio)         \
+  F(Mix_CloseAudio)        \
+  F(Mix_AllocateChannels)  \
+  F(Mix_LoadWAV_RW)        \
+  F(Mix_FreeChunk)         \
+  F(Mix_PlayChannelTimed)  \
+  F(Mix_HaltChannel)       \
+  F(Mix_Volume)            \
+  F(Mix_Playing)
+// clang-format on
 
 namespace engine {
 

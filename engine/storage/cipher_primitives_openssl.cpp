@@ -8,12 +8,19 @@
 #include "engine/platform/on_demand_library.hpp"
 #include "engine/storage/cipher_primitives.hpp"
 
-#define SCRIBBALL_CRYPTO_FUNCTIONS(F)                                                             \
-  F(PKCS5_PBKDF2_HMAC)                                                                            \
-  F(EVP_sha1)                                                                                     \
-  F(EVP_aes_256_cbc)                                                                              \
-  F(EVP_CIPHER_CTX_new) F(EVP_CIPHER_CTX_free) F(EVP_CipherInit_ex) F(EVP_CIPHER_CTX_set_padding) \
-      F(EVP_CipherUpdate) F(EVP_CipherFinal_ex)
+// One function a line: the formatter lays a long macro list out differently on each run.
+// clang-format off
+#define SCRIBBALL_CRYPTO_FUNCTIONS(F) \
+  F(PKCS5_PBKDF2_HMAC)           \
+  F(EVP_sha1)                    \
+  F(EVP_aes_256_cbc)             \
+  F(EVP_CIPHER_CTX_new)          \
+  F(EVP_CIPHER_CTX_free)         \
+  F(EVP_CipherInit_ex)           \
+  F(EVP_CIPHER_CTX_set_padding)  \
+  F(EVP_CipherUpdate)            \
+  F(EVP_CipherFinal_ex)
+// clang-format on
 
 namespace engine::cipher_primitives {
 

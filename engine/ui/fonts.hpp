@@ -11,12 +11,19 @@
 
 #include "engine/platform/on_demand_library.hpp"
 
-#define SCRIBBALL_FONT_FUNCTIONS(F)                                              \
-  F(TTF_Init)                                                                    \
-  F(TTF_Quit)                                                                    \
-  F(TTF_OpenFont)                                                                \
-  F(TTF_CloseFont) F(TTF_SizeUTF8) F(TTF_FontLineSkip) F(TTF_RenderUTF8_Blended) \
-      F(TTF_RenderUTF8_Blended_Wrapped) F(TTF_SetFontWrappedAlign)
+// One function a line: the formatter lays a long macro list out differently on each run.
+// clang-format off
+#define SCRIBBALL_FONT_FUNCTIONS(F)  \
+  F(TTF_Init)                        \
+  F(TTF_Quit)                        \
+  F(TTF_OpenFont)                    \
+  F(TTF_CloseFont)                   \
+  F(TTF_SizeUTF8)                    \
+  F(TTF_FontLineSkip)                \
+  F(TTF_RenderUTF8_Blended)          \
+  F(TTF_RenderUTF8_Blended_Wrapped)  \
+  F(TTF_SetFontWrappedAlign)
+// clang-format on
 
 namespace engine {
 
